@@ -1,0 +1,43 @@
+#include "engine/random/SeedSource.h"
+
+#include <mutex>
+#include <optional>
+#include <random>
+
+#include "engine/random/GlobalRandom.h"
+
+namespace Engine {
+
+namespace {
+
+struct SeedState {
+    std::mutex mutex;
+    std::optional<std::mt19937_64> seeded;
+};
+
+SeedState& State() {
+    static SeedState state;
+    return state;
+}
+
+}  // namespace
+
+void SeedSource::SetSeed(std::uint64_t seed) {
+    {
+        SeedState& s = State();
+        std::lock_guard lock(s.mutex);
+        s.seeded.emplace(seed);
+    }
+    GlobalRandom::Reseed();
+}
+
+std::uint64_t SeedSource::NextSeed() {
+    SeedState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.seeded) return (*s.seeded)();
+    std::random_device entropy;
+    const std::uint64_t high = entropy();
+    return (high << 32) ^ entropy();
+}
+
+}  // namespace Engine
