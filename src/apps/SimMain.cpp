@@ -1,0 +1,43 @@
+// lumopark-sim: the headless front door for scenario tests, level checks and bots. Reads one
+// command per line from stdin and answers each with one JSON line (see docs/sim.md).
+
+#include "engine/driver/LaunchOptions.h"
+#include "engine/driver/SimDriver.h"
+#include "engine/log/Log.h"
+#include "engine/random/SeedSource.h"
+#include "engine/scene/SceneList.h"
+#include "engine/scene/World.h"
+
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
+    for (const auto& arg : options.rest) options.errors.push_back("unknown option \"" + arg + "\"");
+    if (!options.errors.empty()) {
+        for (const auto& e : options.errors) std::cerr << "lumopark-sim: " << e << "\n";
+        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE]\n";
+        return 2;
+    }
+    if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
+    Engine::Log::SetEcho(false);
+
+    Engine::World world({options.assetsDir, options.prefsFile});
+    std::vector<std::string> errors;
+    if (!options.sceneFile.empty())
+        errors = world.LoadSceneFileNow(options.sceneFile);
+    else if (world.Scenes().Count() > 0)
+        errors = world.LoadSceneNow(0);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
+        return 1;
+    }
+
+    Engine::SimDriver driver(world);
+    std::string line;
+    while (!driver.QuitRequested() && std::getline(std::cin, line)) {
+        std::string reply = driver.Execute(line);
+        if (!reply.empty()) std::cout << reply << std::endl;
+    }
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "engine/assets/AssetStore.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/serial/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace Engine {
+
+namespace {
+
+bool SplitReference(const std::string& reference, std::string& kind, std::string& name) {
+    auto slash = reference.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == reference.size()) return false;
+    kind = reference.substr(0, slash);
+    name = reference.substr(slash + 1);
+    return true;
+}
+
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = std::filesystem::path(path).filename().string() + ": malformed JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AssetStore::AssetStore(std::string root, World* world) : root(std::move(root)), world(world) {}
+
+AssetStore::~AssetStore() = default;
+
+std::map<std::string, AssetKind>& AssetStore::Kinds() {
+    static std::map<std::string, AssetKind> kinds;
+    return kinds;
+}
+
+bool AssetStore::RegisterKind(AssetKind kind) {
+    std::string name = kind.name;
+    Kinds()[name] = std::move(kind);
+    return true;
+}
+
+const AssetKind* AssetStore::FindKind(const std::string& name) {
+    auto it = Kinds().find(name);
+    return it == Kinds().end() ? nullptr : &it->second;
+}
+
+const AssetKind* AssetStore::FindKind(std::type_index type) {
+    for (const auto& [name, kind] : Kinds())
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+std::shared_ptr<Asset> AssetStore::LoadFromScope(Scope& scope, const AssetKind& kind, const std::string& name,
+                                                 std::string& error) {
+    const std::string key = kind.name + "/" + name;
+    if (auto it = scope.loaded.find(key); it != scope.loaded.end()) return it->second;
+    if (!scope.assets.contains(key)) return nullptr;
+    AssetSource src{kind.name, name, "", &scope.assets[key]};
+    auto asset = kind.load(src, *this, error);
+    if (!asset) {
+        error = scope.fileLabel + ": assets: " + key + ": " + error;
+        return nullptr;
+    }
+    asset->assetName = key;
+    scope.loaded[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::type_index type, std::string& error) {
+    std::string kindName, name;
+    if (!SplitReference(reference, kindName, name)) {
+        error = "asset reference \"" + reference + "\" is not of the form kind/name";
+        return nullptr;
+    }
+    const AssetKind* kind = FindKind(kindName);
+    if (!kind) {
+        error = "asset reference \"" + reference + "\": unknown asset kind \"" + kindName + "\"";
+        return nullptr;
+    }
+    if (kind->type != type) {
+        error = "asset reference \"" + reference + "\" is of the wrong kind for this field";
+        return nullptr;
+    }
+    for (Scope* scope : {pending.get(), current.get()}) {
+        if (!scope) continue;
+        auto a = LoadFromScope(*scope, *kind, name, error);
+        if (a || !error.empty()) return a;
+    }
+    if (auto it = fileAssets.find(reference); it != fileAssets.end()) return it->second;
+
+    const std::string file = root + "/" + kind->folder + "/" + name + kind->extension;
+    if (!std::filesystem::exists(file)) {
+        error = "asset \"" + reference + "\" not found (looked for " + file + ")";
+        return nullptr;
+    }
+    nlohmann::json parsed;
+    AssetSource src{kind->name, name, file, nullptr};
+    if (kind->extension == ".json") {
+        if (!ReadJsonFile(file, parsed, error)) return nullptr;
+        src.json = &parsed;
+    }
+    auto asset = kind->load(src, *this, error);
+    if (!asset) {
+        error = std::filesystem::path(file).filename().string() + ": " + error;
+        return nullptr;
+    }
+    asset->assetName = reference;
+    fileAssets[reference] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetStore::InlineAny(const nlohmann::json& j, std::type_index type, std::string& error) {
+    const AssetKind* kind = FindKind(type);
+    if (!kind) {
+        error = "this field's asset kind cannot be written inline";
+        return nullptr;
+    }
+    AssetSource src{kind->name, "", "", &j};
+    auto asset = kind->load(src, *this, error);
+    if (asset) asset->assetName = kind->name + "/(inline)";
+    return asset;
+}
+
+GameObject* AssetStore::BuildTemplate(const nlohmann::json& object, const std::string& name, const std::string& label,
+                                      std::map<std::string, std::unique_ptr<GameObject>>& into, std::string& error) {
+    if (std::find(building.begin(), building.end(), name) != building.end()) {
+        error = label + ": template \"" + name + "\" contains itself";
+        return nullptr;
+    }
+    building.push_back(name);
+    std::vector<std::string> errors;
+    SceneLoader loader(*world);
+    auto built = loader.BuildTemplate(object, label, errors);
+    building.pop_back();
+    if (!errors.empty() || !built) {
+        error = errors.empty() ? label + ": template \"" + name + "\" is empty" : errors.front();
+        for (std::size_t i = 1; i < errors.size(); ++i) error += "; " + errors[i];
+        return nullptr;
+    }
+    GameObject* raw = built.get();
+    into[name] = std::move(built);
+    return raw;
+}
+
+GameObject* AssetStore::Template(const std::string& name, std::string* errorOut) {
+    std::string error;
+    auto finish = [&](GameObject* g) {
+        if (errorOut) *errorOut = error;
+        return g;
+    };
+    for (Scope* scope : {pending.get(), current.get()}) {
+        if (!scope) continue;
+        if (auto it = scope->builtTemplates.find(name); it != scope->builtTemplates.end())
+            return finish(it->second.get());
+        if (scope->templates.contains(name))
+            return finish(BuildTemplate(scope->templates[name], name, scope->fileLabel + ": templates." + name,
+                                        scope->builtTemplates, error));
+    }
+    if (auto it = fileTemplates.find(name); it != fileTemplates.end()) return finish(it->second.get());
+    const std::string file = root + "/templates/" + name + ".json";
+    if (!std::filesystem::exists(file)) {
+        error = "template \"" + name + "\" not found (looked for " + file + ")";
+        return finish(nullptr);
+    }
+    nlohmann::json doc;
+    if (!ReadJsonFile(file, doc, error)) return finish(nullptr);
+    const std::string label = name + ".json";
+    if (!doc.is_object() || doc.value("format", "") != "lumopark-template") {
+        error = label + ": format: expected \"lumopark-template\"";
+        return finish(nullptr);
+    }
+    if (doc.value("version", 0) != 1) {
+        error = label + ": version: only version 1 is known";
+        return finish(nullptr);
+    }
+    if (!doc.contains("object") || !doc["object"].is_object()) {
+        error = label + ": object: missing or not an object";
+        return finish(nullptr);
+    }
+    return finish(BuildTemplate(doc["object"], name, label, fileTemplates, error));
+}
+
+void AssetStore::BeginScene(const nlohmann::json& assets, const nlohmann::json& templates,
+                            const std::string& fileLabel) {
+    pending = std::make_unique<Scope>();
+    if (assets.is_object()) pending->assets = assets;
+    if (templates.is_object()) pending->templates = templates;
+    pending->fileLabel = fileLabel;
+}
+
+void AssetStore::CommitScene() {
+    if (pending) current = std::move(pending);
+}
+
+void AssetStore::AbortScene() { pending.reset(); }
+
+}  // namespace Engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetKind.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace Engine {
+
+class GameObject;
+class World;
+
+/// Loads and keeps the data shared by scenes: materials, material holders, sprites, clips,
+/// fonts and object templates.
+///
+/// An asset is found by "kind/name": first among the active scene's own "assets" and
+/// "templates" sections, then as a file `<root>/<kind folder>/<name><ext>`. Assets from files
+/// are loaded once and kept for the whole run, so run-time state kept in them (a material
+/// holder's lookup) outlives a scene. Templates are object trees that are never shown; they are
+/// only cloned. Asset kinds register themselves with `RegisterKind`.
+class AssetStore {
+public:
+    /// A store reading files below `root`; templates are built for `world`.
+    AssetStore(std::string root, World* world);
+    ~AssetStore();
+
+    /// The assets folder.
+    const std::string& Root() const { return root; }
+
+    /// The asset "kind/name" as a T; null (and `error` set) when missing, unreadable or of
+    /// another type.
+    template <typename T>
+    std::shared_ptr<T> Get(const std::string& reference, std::string* error = nullptr) {
+        std::string err;
+        auto a = GetAny(reference, std::type_index(typeid(T)), err);
+        if (error) *error = err;
+        return std::static_pointer_cast<T>(a);
+    }
+    /// An unnamed asset of T's kind read from inline JSON.
+    template <typename T>
+    std::shared_ptr<T> Inline(const nlohmann::json& j, std::string* error = nullptr) {
+        std::string err;
+        auto a = InlineAny(j, std::type_index(typeid(T)), err);
+        if (error) *error = err;
+        return std::static_pointer_cast<T>(a);
+    }
+    /// The template called `name`; null (and `error` set) when missing or broken.
+    GameObject* Template(const std::string& name, std::string* error = nullptr);
+
+    /// Begins a scene load: its own assets and templates become visible to look-ups.
+    void BeginScene(const nlohmann::json& assets, const nlohmann::json& templates, const std::string& fileLabel);
+    /// Keeps the loaded scene's assets (the previous scene's go).
+    void CommitScene();
+    /// Drops the assets of a scene whose load failed.
+    void AbortScene();
+
+    /// Adds an asset kind; returns true so it can initialise a static.
+    static bool RegisterKind(AssetKind kind);
+    /// The kind called `name`, or null.
+    static const AssetKind* FindKind(const std::string& name);
+    /// The kind producing `type`, or null.
+    static const AssetKind* FindKind(std::type_index type);
+
+private:
+    struct Scope {
+        nlohmann::json assets = nlohmann::json::object();
+        nlohmann::json templates = nlohmann::json::object();
+        std::string fileLabel;
+        std::map<std::string, std::shared_ptr<Asset>> loaded;
+        std::map<std::string, std::unique_ptr<GameObject>> builtTemplates;
+    };
+
+    std::shared_ptr<Asset> GetAny(const std::string& reference, std::type_index type, std::string& error);
+    std::shared_ptr<Asset> InlineAny(const nlohmann::json& j, std::type_index type, std::string& error);
+    std::shared_ptr<Asset> LoadFromScope(Scope& scope, const AssetKind& kind, const std::string& name,
+                                         std::string& error);
+    GameObject* BuildTemplate(const nlohmann::json& object, const std::string& name, const std::string& label,
+                              std::map<std::string, std::unique_ptr<GameObject>>& into, std::string& error);
+    static std::map<std::string, AssetKind>& Kinds();
+
+    std::string root;
+    World* world;
+    std::map<std::string, std::shared_ptr<Asset>> fileAssets;
+    std::map<std::string, std::unique_ptr<GameObject>> fileTemplates;
+    std::unique_ptr<Scope> current;
+    std::unique_ptr<Scope> pending;
+    /// Templates being built, to report a template that contains itself.
+    std::vector<std::string> building;
+};
+
+}  // namespace Engine

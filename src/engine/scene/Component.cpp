@@ -1,0 +1,20 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+
+Component::~Component() { life->alive = false; }
+
+World& Component::GetWorld() const { return gameObject->GetWorld(); }
+
+std::string Component::TypeName() const {
+    return type ? type->name : typeid(*this).name();
+}
+
+std::string Component::Describe() const {
+    return (gameObject ? gameObject->Path() : std::string("?")) + " (" + TypeName() + ")";
+}
+
+}  // namespace Engine

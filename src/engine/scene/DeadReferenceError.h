@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+/// Raised when code uses a reference whose object was destroyed; the engine catches it like any
+/// error escaping a hook and logs it.
+class DeadReferenceError : public std::runtime_error {
+public:
+    /// Builds the message from the name of the object that is gone.
+    explicit DeadReferenceError(const std::string& objectName)
+        : std::runtime_error("reference to destroyed object \"" + objectName + "\"") {}
+};
+
+/// Raised when code dereferences a reference that was never set.
+class NullReferenceError : public std::runtime_error {
+public:
+    /// Names the type of the missing reference.
+    explicit NullReferenceError(const std::string& what)
+        : std::runtime_error("reference not set: " + what) {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,337 @@
+#include "engine/scene/World.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Cloner.h"
+#include "engine/scene/SceneList.h"
+#include "engine/scene/SystemRegistry.h"
+#include "engine/serial/SceneLoader.h"
+#include "engine/store/SettingsStore.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+World::World(WorldOptions opts)
+    : options(std::move(opts)),
+      assets(std::make_unique<AssetStore>(options.assetsDir, this)),
+      sceneList(std::make_unique<SceneList>()),
+      prefs(std::make_unique<SettingsStore>(options.prefsFile)) {
+    if (!options.assetsDir.empty()) {
+        for (const auto& e : sceneList->Load(options.assetsDir + "/scenes/list.json")) Log::Error(e);
+    }
+    SystemRegistry::CreateAll(*this);
+}
+
+World::~World() {
+    // Tear down in reverse order of creation, without running hooks: the process is ending.
+    roots.clear();
+    systems.clear();
+}
+
+void World::AddSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
+    FrameSystem* raw = system.get();
+    systemsByType[std::type_index(typeid(*raw))] = raw;
+    auto pos = std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s.first > phase; });
+    systems.insert(pos, {phase, std::move(system)});
+}
+
+void World::Process(double dt) {
+    deltaTime = dt;
+    gameTime += dt;
+    realTime += dt;
+    ++frameCount;
+    auto runPhase = [&](FramePhase phase) {
+        for (auto& [p, s] : systems)
+            if (p == phase) s->Process(dt);
+    };
+    runPhase(FramePhase::Input);
+    RunStarts();
+    runPhase(FramePhase::Routines);
+    runPhase(FramePhase::Tweens);
+    runPhase(FramePhase::Contacts);
+    EndOfFrame();
+}
+
+void World::RunStarts() {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts);
+    for (auto& ref : batch) {
+        if (!ref.Alive()) continue;
+        Component* c = ref.Raw();
+        if (c->started) continue;
+        if (!c->gameObject->ActiveInHierarchy()) {
+            pendingStarts.push_back(ref);  // starts once it is shown again
+            continue;
+        }
+        c->started = true;
+        Guard(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void World::EndOfFrame() {
+    if (!pendingDestroy.empty()) {
+        auto batch = std::move(pendingDestroy);
+        pendingDestroy.clear();
+        for (auto& o : batch)
+            if (o.Alive()) DestroyNow(o.Raw());
+    }
+    if (pendingSceneLoad) {
+        int index = *pendingSceneLoad;
+        pendingSceneLoad.reset();
+        LoadSceneNow(index);
+    }
+}
+
+bool World::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Error in " + component->Describe() + " " + what + ": " + e.what());
+    } catch (...) {
+        Log::Error("Error in " + component->Describe() + " " + what + ": unknown error");
+    }
+    return false;
+}
+
+bool World::Guard(const GameObject* object, const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Error in " + (object ? object->Path() : std::string("?")) + " " + what + ": " + e.what());
+    } catch (...) {
+        Log::Error("Error in " + (object ? object->Path() : std::string("?")) + " " + what + ": unknown error");
+    }
+    return false;
+}
+
+void World::ActivateComponent(Component& c) {
+    if (!c.awoken) {
+        c.awoken = true;
+        Guard(&c, "Awake", [&c] { c.Awake(); });
+    }
+    if (c.enabledCalled || !c.gameObject->ActiveInHierarchy()) return;
+    c.enabledCalled = true;
+    Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+    if (!c.started) pendingStarts.emplace_back(&c);
+}
+
+void World::AwakeSubtree(GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    Ref<GameObject> self(&object);
+    // Index loops: hooks may add components or children while we walk.
+    for (std::size_t i = 0; i < object.components.size(); ++i) {
+        ActivateComponent(*object.components[i]);
+        if (!self.Alive() || !object.ActiveInHierarchy()) return;
+    }
+    for (std::size_t i = 0; i < object.children.size(); ++i) {
+        GameObject* child = object.children[i].get();
+        if (child->activeSelf) AwakeSubtree(*child);
+        if (!self.Alive() || !object.ActiveInHierarchy()) return;
+    }
+}
+
+void World::OnShownChanged(GameObject& object, bool shown) {
+    if (shown) {
+        AwakeSubtree(object);
+        return;
+    }
+    // The subtree just became hidden: every object in it that has its own flag set along the
+    // way was shown a moment ago.
+    std::vector<GameObject*> hidden;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        hidden.push_back(&o);
+        for (auto& child : o.children)
+            if (child->activeSelf) collect(*child);
+    };
+    collect(object);
+    for (GameObject* o : hidden) {
+        for (auto& c : o->components) {
+            if (!c->enabledCalled) continue;
+            c->enabledCalled = false;
+            Component* raw = c.get();
+            Guard(raw, "OnDisable", [raw] { raw->OnDisable(); });
+        }
+        for (auto& [phase, s] : systems) s->OnHidden(*o);
+    }
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(this, name);
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent = parent->gameObject;
+        parent->gameObject->children.push_back(std::move(obj));
+    } else {
+        AttachRoot(std::move(obj));
+    }
+    return raw;
+}
+
+GameObject* World::PlaceClone(const GameObject& original, Transform* parent) {
+    std::unique_ptr<GameObject> copy = Cloner::Clone(original, *this);
+    GameObject* raw = copy.get();
+    if (parent) {
+        raw->parent = parent->gameObject;
+        parent->gameObject->children.push_back(std::move(copy));
+    } else {
+        AttachRoot(std::move(copy));
+    }
+    return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    GameObject* raw = PlaceClone(original, parent);
+    if (raw->ActiveInHierarchy()) AwakeSubtree(*raw);
+    return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    GameObject* raw = PlaceClone(original, parent);
+    raw->transform.SetPosition(position);
+    raw->transform.SetRotation(rotation);
+    if (raw->ActiveInHierarchy()) AwakeSubtree(*raw);
+    return raw;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy) return;
+    object->pendingDestroy = true;
+    pendingDestroy.emplace_back(object);
+}
+
+void World::DestroyNow(GameObject* object) {
+    Ref<GameObject> ref(object);
+    if (object->ActiveInHierarchy()) OnShownChanged(*object, false);
+    if (!ref.Alive()) return;
+    std::function<void(GameObject&)> notify = [&](GameObject& o) {
+        for (auto& [phase, s] : systems) s->OnDestroyed(o);
+        for (auto& child : o.children) notify(*child);
+    };
+    notify(*object);
+    if (GameObject* p = object->parent) {
+        auto& siblings = p->children;
+        siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                      [&](const std::unique_ptr<GameObject>& c) { return c.get() == object; }),
+                       siblings.end());
+    } else {
+        DetachRoot(object);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    while (object->parent) object = object->parent;
+    object->survivesSceneLoad = true;
+}
+
+GameObject* World::Find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (const auto& root : roots) {
+        if (root->name != first || !root->activeSelf) continue;
+        if (slash == std::string::npos) return root.get();
+        Transform* t = root->transform.Find(path.substr(slash + 1));
+        if (t && t->gameObject->ActiveInHierarchy()) return t->gameObject;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots.size());
+    for (const auto& r : roots) out.push_back(r.get());
+    return out;
+}
+
+void World::AttachRoot(std::unique_ptr<GameObject> object) {
+    object->parent = nullptr;
+    object->inWorld = true;
+    roots.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::DetachRoot(GameObject* object) {
+    for (auto it = roots.begin(); it != roots.end(); ++it)
+        if (it->get() == object) {
+            auto owned = std::move(*it);
+            roots.erase(it);
+            return owned;
+        }
+    return nullptr;
+}
+
+std::size_t World::RootIndex(const GameObject* object) const {
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (roots[i].get() == object) return i;
+    return 0;
+}
+
+void World::LoadScene(int buildIndex) { pendingSceneLoad = buildIndex; }
+
+std::vector<std::string> World::LoadSceneNow(int buildIndex) {
+    const SceneList::Entry* entry = sceneList->At(buildIndex);
+    if (!entry) {
+        std::string err = "no scene with build index " + std::to_string(buildIndex);
+        Log::Error(err);
+        return {err};
+    }
+    auto errors = LoadSceneFileNow(options.assetsDir + "/" + entry->file);
+    if (errors.empty()) {
+        activeSceneIndex = buildIndex;
+        activeSceneName = entry->path;
+    }
+    return errors;
+}
+
+std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
+    SceneLoader loader(*this);
+    SceneLoader::Result result = loader.LoadFile(file);
+    if (!result.errors.empty()) {
+        for (const auto& e : result.errors) Log::Error(e);
+        return result.errors;
+    }
+    UnloadScene();
+    assets->CommitScene();
+    activeSceneIndex = sceneList->IndexOfFile(file, options.assetsDir);
+    activeSceneName = activeSceneIndex >= 0 ? sceneList->At(activeSceneIndex)->path : result.name;
+    AdoptLoadedRoots(std::move(result.roots));
+    if (onSceneLoaded) onSceneLoaded();
+    return {};
+}
+
+void World::AdoptLoadedRoots(std::vector<std::unique_ptr<GameObject>> loaded) {
+    std::vector<GameObject*> added;
+    for (auto& r : loaded) {
+        added.push_back(r.get());
+        AttachRoot(std::move(r));
+    }
+    for (GameObject* r : added) {
+        Ref<GameObject> alive(r);
+        if (alive.Alive() && r->ActiveInHierarchy()) AwakeSubtree(*r);
+    }
+}
+
+void World::UnloadScene() {
+    std::vector<GameObject*> leaving;
+    for (auto& r : roots)
+        if (!r->survivesSceneLoad) leaving.push_back(r.get());
+    for (GameObject* r : leaving) {
+        Ref<GameObject> ref(r);
+        if (ref.Alive() && r->ActiveInHierarchy()) OnShownChanged(*r, false);
+    }
+    for (GameObject* r : leaving) {
+        std::function<void(GameObject&)> notify = [&](GameObject& o) {
+            for (auto& [phase, s] : systems) s->OnDestroyed(o);
+            for (auto& child : o.children) notify(*child);
+        };
+        notify(*r);
+    }
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [](const std::unique_ptr<GameObject>& r) { return !r->survivesSceneLoad; }),
+                roots.end());
+    std::erase_if(pendingDestroy, [](const Ref<GameObject>& o) { return !o.Alive(); });
+}
+
+}  // namespace Engine
