@@ -57,8 +57,8 @@ TEST_F(LogTest, StaysBoundedWhileCountKeepsGrowing) {
     EXPECT_EQ(Engine::Log::Count(), total);
     EXPECT_LE(Engine::Log::Entries().size(), Engine::Log::MaxKept);
     EXPECT_EQ(Engine::Log::Entries().back().text, std::to_string(total - 1));
-    EXPECT_EQ(Engine::Log::Since(total - 2), (std::vector<std::string>{std::to_string(total - 2),
-                                                                      std::to_string(total - 1)}));
+    EXPECT_EQ(Engine::Log::Since(total - 2),
+              (std::vector<std::string>{std::to_string(total - 2), std::to_string(total - 1)}));
     // An index that has been dropped yields whatever is still kept.
     EXPECT_EQ(Engine::Log::Since(0).size(), Engine::Log::Entries().size());
 }

@@ -65,7 +65,8 @@ void Log::Clear() {
 
 void Log::Append(LogLevel level, const std::string& line) {
     std::string text = line;
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 
     LogState& s = State();
     std::lock_guard lock(s.mutex);
