@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/ComponentType.h"
+#include "engine/serial/FieldCodec.h"
 #include "engine/serial/FieldCodecFwd.h"
 #include "engine/serial/FieldPathGuard.h"
 
