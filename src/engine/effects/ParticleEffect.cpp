@@ -1,0 +1,29 @@
+#include "engine/effects/ParticleEffect.h"
+
+#include "engine/effects/ParticleEffectSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace Engine {
+
+LUMO_REGISTER_COMPONENT(Engine::ParticleEffect, "ParticleEffect");
+
+void ParticleEffect::OnEnable() {
+    playing = true;
+    elapsed = 0.0;
+    GetWorld().System<ParticleEffectSystem>().Add(this);
+}
+
+void ParticleEffect::OnDisable() { playing = false; }
+
+void ParticleEffect::Advance(double dt) {
+    if (!playing) return;
+    elapsed += dt;
+    if (elapsed >= duration) {
+        playing = false;
+        GetWorld().Destroy(gameObject);
+    }
+}
+
+}  // namespace Engine
