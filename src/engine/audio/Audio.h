@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class AudioClip;
+class AudioSource;
+class World;
+
+/// The world's sound service: holds the audio output and keeps the sources' own clips in step
+/// with their on/off state.
+///
+/// Every world starts with a NullAudioOutput; a sound device (or a RecordingAudioOutput in tests
+/// and the headless driver) is attached with SetOutput. Runs at the end of the Contacts phase:
+/// a source whose `enabled` flag went off during the frame stops its own clip, one that came on
+/// restarts it when `playOnAwake` is set, and a non-looping own clip that has run its length
+/// stops counting as playing. Volumes passed to the output are clamped to [0, 1].
+class Audio : public FrameSystem {
+public:
+    /// Creates the system for `world` with a silent output.
+    explicit Audio(World& world);
+    ~Audio() override;
+
+    /// Follows `enabled` changes and ends finished own clips.
+    void Process(double dt) override;
+
+    /// Replaces the output; own clips playing now continue on the new one.
+    void SetOutput(std::unique_ptr<AudioOutput> output);
+    /// The current output.
+    AudioOutput& Output() const { return *output; }
+
+    /// Plays `clip` once at `volume` for `source` (called by AudioSource).
+    void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume);
+    /// Starts `source`'s own clip (called by AudioSource).
+    void StartOwnClip(AudioSource& source);
+    /// Stops `source`'s own clip (called by AudioSource).
+    void StopOwnClip(AudioSource& source);
+    /// Adds a live source (called by AudioSource).
+    void Join(AudioSource& source);
+    /// Removes a source (called by AudioSource).
+    void Leave(AudioSource& source);
+
+private:
+    World& world;
+    std::unique_ptr<AudioOutput> output;
+    std::vector<Ref<AudioSource>> sources;
+    int nextVoice = 1;
+};
+
+}  // namespace Engine
