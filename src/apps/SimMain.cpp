@@ -5,7 +5,6 @@
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
-#include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 
 #include <iostream>
@@ -23,17 +22,15 @@ int main(int argc, char** argv) {
     Engine::Log::SetEcho(false);
 
     Engine::World world({options.assetsDir, options.prefsFile});
-    std::vector<std::string> errors;
-    if (!options.sceneFile.empty())
-        errors = world.LoadSceneFileNow(options.sceneFile);
-    else if (world.Scenes().Count() > 0)
-        errors = world.LoadSceneNow(0);
+    // The driver exists before the first scene wakes, so the first reply carries its log lines.
+    Engine::SimDriver driver(world);
+    std::vector<std::string> errors = !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile)
+                                                                  : world.LoadSceneNow(0);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
         return 1;
     }
 
-    Engine::SimDriver driver(world);
     std::string line;
     while (!driver.QuitRequested() && std::getline(std::cin, line)) {
         std::string reply = driver.Execute(line);

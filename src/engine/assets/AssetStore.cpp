@@ -4,6 +4,7 @@
 #include "engine/serial/SceneLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,22 @@ bool SplitReference(const std::string& reference, std::string& kind, std::string
     kind = reference.substr(0, slash);
     name = reference.substr(slash + 1);
     return true;
+}
+
+// Names become file paths below the assets folder, so they may not climb out of it.
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/' || c == ' '))
+            return false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
 }
 
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
@@ -84,6 +101,10 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
         error = "asset reference \"" + reference + "\" is not of the form kind/name";
         return nullptr;
     }
+    if (!SafeName(name)) {
+        error = "asset reference \"" + reference + "\": names are letters, digits, \"_-. \" and \"/\" folders";
+        return nullptr;
+    }
     const AssetKind* kind = FindKind(kindName);
     if (!kind) {
         error = "asset reference \"" + reference + "\": unknown asset kind \"" + kindName + "\"";
@@ -93,8 +114,7 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
         error = "asset reference \"" + reference + "\" is of the wrong kind for this field";
         return nullptr;
     }
-    for (Scope* scope : {pending.get(), current.get()}) {
-        if (!scope) continue;
+    if (Scope* scope = VisibleScope()) {
         auto a = LoadFromScope(*scope, *kind, name, error);
         if (a || !error.empty()) return a;
     }
@@ -160,8 +180,7 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
         if (errorOut) *errorOut = error;
         return g;
     };
-    for (Scope* scope : {pending.get(), current.get()}) {
-        if (!scope) continue;
+    if (Scope* scope = VisibleScope()) {
         if (auto it = scope->builtTemplates.find(name); it != scope->builtTemplates.end())
             return finish(it->second.get());
         if (scope->templates.contains(name))
@@ -169,6 +188,10 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
                                         scope->builtTemplates, error));
     }
     if (auto it = fileTemplates.find(name); it != fileTemplates.end()) return finish(it->second.get());
+    if (!SafeName(name)) {
+        error = "template name \"" + name + "\": names are letters, digits, \"_-. \" and \"/\" folders";
+        return finish(nullptr);
+    }
     const std::string file = root + "/templates/" + name + ".json";
     if (!std::filesystem::exists(file)) {
         error = "template \"" + name + "\" not found (looked for " + file + ")";
@@ -177,11 +200,11 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
     nlohmann::json doc;
     if (!ReadJsonFile(file, doc, error)) return finish(nullptr);
     const std::string label = name + ".json";
-    if (!doc.is_object() || doc.value("format", "") != "lumopark-template") {
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != "lumopark-template") {
         error = label + ": format: expected \"lumopark-template\"";
         return finish(nullptr);
     }
-    if (doc.value("version", 0) != 1) {
+    if (!doc.contains("version") || doc["version"] != 1) {
         error = label + ": version: only version 1 is known";
         return finish(nullptr);
     }
@@ -198,6 +221,11 @@ void AssetStore::BeginScene(const nlohmann::json& assets, const nlohmann::json& 
     if (assets.is_object()) pending->assets = assets;
     if (templates.is_object()) pending->templates = templates;
     pending->fileLabel = fileLabel;
+}
+
+AssetStore::Scope* AssetStore::VisibleScope() const {
+    // While a scene loads, only its own sections count: the old scene's go when it commits.
+    return pending ? pending.get() : current.get();
 }
 
 void AssetStore::CommitScene() {

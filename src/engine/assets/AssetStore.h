@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace Engine {
 
@@ -81,6 +82,7 @@ private:
                                          std::string& error);
     GameObject* BuildTemplate(const nlohmann::json& object, const std::string& name, const std::string& label,
                               std::map<std::string, std::unique_ptr<GameObject>>& into, std::string& error);
+    Scope* VisibleScope() const;
     static std::map<std::string, AssetKind>& Kinds();
 
     std::string root;

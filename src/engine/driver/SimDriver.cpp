@@ -8,6 +8,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/serial/DumpContext.h"
+#include "engine/serial/FieldCodec.h"
 #include "engine/store/SettingsStore.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ int ParseInt(const std::string& text, const char* what) {
     }
 }
 
-nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({JsonFloat(v.x), JsonFloat(v.y), JsonFloat(v.z)}); }
 
 class PathDumpContext : public DumpContext {
 public:
@@ -134,6 +135,7 @@ nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& ha
         need(2, "step SECONDS");
         double s = ParseNumber(w[1], "SECONDS");
         if (s < 0) throw SimError("SECONDS must not be negative");
+        if (s > kMaxStep) throw SimError("SECONDS may be at most " + std::to_string(static_cast<int>(kMaxStep)));
         Step(s);
         return {{"time", world.Time()}, {"frame", world.FrameCount()}};
     }

@@ -21,6 +21,8 @@ class SimDriver {
 public:
     /// Length of one headless frame.
     static constexpr double kFrame = 1.0 / 120.0;
+    /// Longest `step` one command may ask for (an hour of game time), so a typo cannot hang a run.
+    static constexpr double kMaxStep = 3600.0;
 
     /// Drives `world`.
     explicit SimDriver(World& world);

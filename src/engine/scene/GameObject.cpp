@@ -13,7 +13,11 @@ GameObject::GameObject(World* world, std::string name) : name(std::move(name)), 
 GameObject::~GameObject() {
     life->alive = false;
     life->name = name;
-    for (auto& c : components) c->life->alive = false;
+    // Names are taken now: the object may have been renamed since its components were added.
+    for (auto& c : components) {
+        c->life->alive = false;
+        c->life->name = name;
+    }
 }
 
 bool GameObject::ActiveInHierarchy() const {

@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-#include <cctype>
+#include <charconv>
 
 namespace Engine {
 
@@ -26,10 +26,12 @@ GameObject* Pick(const std::vector<GameObject*>& candidates, const std::string& 
         if (c->name == segment) return c;
     auto hash = segment.rfind('#');
     if (hash == std::string::npos || hash + 1 == segment.size()) return nullptr;
-    for (std::size_t i = hash + 1; i < segment.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(segment[i]))) return nullptr;
+    std::size_t wanted = 0;
+    const char* first = segment.data() + hash + 1;
+    const char* last = segment.data() + segment.size();
+    auto [end, ec] = std::from_chars(first, last, wanted);
+    if (ec != std::errc() || end != last) return nullptr;
     const std::string name = segment.substr(0, hash);
-    std::size_t wanted = std::stoul(segment.substr(hash + 1));
     for (GameObject* c : candidates)
         if (c->name == name && wanted-- == 0) return c;
     return nullptr;

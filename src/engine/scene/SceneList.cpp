@@ -18,9 +18,9 @@ std::vector<std::string> SceneList::Load(const std::string& listFile) {
     } catch (const nlohmann::json::parse_error& e) {
         return {label + ": malformed JSON: " + e.what()};
     }
-    if (!doc.is_object() || doc.value("format", "") != "lumopark-scene-list")
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != "lumopark-scene-list")
         return {label + ": format: expected \"lumopark-scene-list\""};
-    if (doc.value("version", 0) != 1) return {label + ": version: only version 1 is known"};
+    if (!doc.contains("version") || doc["version"] != 1) return {label + ": version: only version 1 is known"};
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) return {label + ": scenes: missing or not a list"};
     std::vector<std::string> errors;
     std::vector<Entry> read;

@@ -31,7 +31,10 @@ private:
 
 }  // namespace Engine
 
+#define LUMO_SYSTEM_CONCAT_INNER(a, b) a##b
+#define LUMO_SYSTEM_CONCAT(a, b) LUMO_SYSTEM_CONCAT_INNER(a, b)
 /// Registers a FrameSystem subclass constructed from `World&`.
-#define LUMO_REGISTER_SYSTEM(Type, Phase, Order)                                                   \
-    static const bool lumoSystemRegistered_##Type = ::Engine::SystemRegistry::Register(            \
+/// Type may be qualified ("Lumo::Scripts::Pathing"); one registration per line.
+#define LUMO_REGISTER_SYSTEM(Type, Phase, Order)                                                       \
+    static const bool LUMO_SYSTEM_CONCAT(lumoSystemRegistered_, __LINE__) = ::Engine::SystemRegistry::Register( \
         Phase, Order, [](::Engine::World& w) { return std::unique_ptr<::Engine::FrameSystem>(new Type(w)); })

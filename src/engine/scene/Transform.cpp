@@ -7,6 +7,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace Engine {
 
@@ -16,7 +17,8 @@ float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     // Values a hair below 360 after rounding read back as 0, as the editor shows them.
-    if (d >= 359.9999f) d = 0.0f;
+    // -0 reads back as 0 too.
+    if (d >= 359.9999f || d == 0.0f) d = 0.0f;
     return d;
 }
 
@@ -85,6 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         owned = self->world->DetachRoot(self);
     }
+    if (!owned) throw std::logic_error("cannot re-parent \"" + self->name + "\": it is not part of the scene");
     self->parent = target;
     if (target)
         target->children.push_back(std::move(owned));

@@ -9,6 +9,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Engine {
 
@@ -59,11 +60,8 @@ void World::RunStarts() {
     for (auto& ref : batch) {
         if (!ref.Alive()) continue;
         Component* c = ref.Raw();
-        if (c->started) continue;
-        if (!c->gameObject->ActiveInHierarchy()) {
-            pendingStarts.push_back(ref);  // starts once it is shown again
-            continue;
-        }
+        // A component hidden before its first frame is queued again when it is shown again.
+        if (c->started || !c->gameObject->ActiveInHierarchy()) continue;
         c->started = true;
         Guard(c, "Start", [c] { c->Start(); });
     }
@@ -223,20 +221,38 @@ void World::DestroyNow(GameObject* object) {
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
     while (object->parent) object = object->parent;
     object->survivesSceneLoad = true;
 }
 
-GameObject* World::Find(const std::string& path) const {
-    std::size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (const auto& root : roots) {
-        if (root->name != first || !root->activeSelf) continue;
-        if (slash == std::string::npos) return root.get();
-        Transform* t = root->transform.Find(path.substr(slash + 1));
-        if (t && t->gameObject->ActiveInHierarchy()) return t->gameObject;
+namespace {
+
+// Depth-first over shown objects only, so a hidden namesake does not hide a shown one.
+GameObject* FindShown(const std::vector<GameObject*>& candidates, const std::vector<std::string>& parts,
+                      std::size_t depth) {
+    for (GameObject* c : candidates) {
+        if (c->name != parts[depth] || !c->ActiveSelf()) continue;
+        if (depth + 1 == parts.size()) return c;
+        std::vector<GameObject*> children;
+        for (std::size_t i = 0; i < c->ChildCount(); ++i) children.push_back(c->Child(i));
+        if (GameObject* found = FindShown(children, parts, depth + 1)) return found;
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* World::Find(const std::string& path) const {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return FindShown(Roots(), parts, 0);
 }
 
 std::vector<GameObject*> World::Roots() const {
@@ -287,7 +303,15 @@ std::vector<std::string> World::LoadSceneNow(int buildIndex) {
 
 std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
     SceneLoader loader(*this);
-    SceneLoader::Result result = loader.LoadFile(file);
+    SceneLoader::Result result;
+    try {
+        result = loader.LoadFile(file);
+    } catch (const std::exception& e) {
+        // Whatever a broken file trips over, the running scene stays.
+        assets->AbortScene();
+        result.roots.clear();
+        result.errors = {std::filesystem::path(file).filename().string() + ": cannot be loaded: " + e.what()};
+    }
     if (!result.errors.empty()) {
         for (const auto& e : result.errors) Log::Error(e);
         return result.errors;

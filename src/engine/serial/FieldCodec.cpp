@@ -2,7 +2,9 @@
 
 #include "engine/scene/Transform.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace Engine {
 
@@ -18,6 +20,28 @@ std::string JsonTypeName(const nlohmann::json& j) {
         case nlohmann::json::value_t::object: return "an object";
         default: return "an unsupported value";
     }
+}
+
+nlohmann::json JsonFloat(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec != std::errc()) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, LoadContext& ctx) {
+    bool clean = true;
+    for (const auto& [key, value] : j.items()) {
+        bool known = false;
+        for (const char* a : allowed) known = known || key == a;
+        if (!known) {
+            ctx.Error("unknown key \"" + key + "\"");
+            clean = false;
+        }
+    }
+    return clean;
 }
 
 bool LoadNumbers(const nlohmann::json& j, float* out, int n, LoadContext& ctx) {
@@ -61,7 +85,7 @@ void FieldCodec<glm::quat>::Load(const nlohmann::json& j, glm::quat& v, LoadCont
 
 nlohmann::json FieldCodec<glm::quat>::Dump(const glm::quat& v, const DumpContext&) {
     glm::vec3 e = Transform::ToEuler(v);
-    return nlohmann::json::array({e.x, e.y, e.z});
+    return nlohmann::json::array({JsonFloat(e.x), JsonFloat(e.y), JsonFloat(e.z)});
 }
 
 }  // namespace Engine

@@ -16,9 +16,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -35,6 +38,10 @@ struct FieldCodec;
 
 /// Describes a JSON value's type for error lines.
 std::string JsonTypeName(const nlohmann::json& j);
+/// A float as the shortest decimal that reads back as the same float (0.1f dumps as 0.1).
+nlohmann::json JsonFloat(float value);
+/// Reports every key of `j` that is not in `allowed`; returns false when there was one.
+bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, LoadContext& ctx);
 
 template <>
 struct FieldCodec<bool> {
@@ -50,6 +57,11 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Load(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.Error("expected an integer, got " + JsonTypeName(j));
+        // A value the field cannot hold is reported rather than wrapped around.
+        const bool fits = j.is_number_unsigned()
+                              ? std::in_range<T>(j.get<std::uint64_t>())
+                              : std::in_range<T>(j.get<std::int64_t>());
+        if (!fits) return ctx.Error("integer " + j.dump() + " is out of range for this field");
         v = j.get<T>();
     }
     static nlohmann::json Dump(const T& v, const DumpContext&) { return v; }
@@ -62,7 +74,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!j.is_number()) return ctx.Error("expected a number, got " + JsonTypeName(j));
         v = j.get<T>();
     }
-    static nlohmann::json Dump(const T& v, const DumpContext&) { return v; }
+    static nlohmann::json Dump(const T& v, const DumpContext&) {
+        if constexpr (std::is_same_v<T, float>)
+            return JsonFloat(v);
+        else
+            return v;
+    }
     static void Copy(T& d, const T& s, const CloneMap&) { d = s; }
 };
 
@@ -100,7 +117,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void Load(const nlohmann::json& j, V& v, LoadContext& ctx);
     static nlohmann::json Dump(const V& v, const DumpContext&) {
         nlohmann::json a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i) a.push_back(JsonFloat(v[i]));
         return a;
     }
     static void Copy(V& d, const V& s, const CloneMap&) { d = s; }
@@ -186,6 +203,8 @@ struct FieldCodec<Ref<T>> {
         }
         if (!j.is_object() || (!j.contains("ref") && !j.contains("asset")))
             return ctx.Error("expected {\"ref\": path} or {\"asset\": \"template/name\"}, got " + JsonTypeName(j));
+        if (j.contains("ref") && j.contains("asset")) return ctx.Error("a reference has \"ref\" or \"asset\", not both");
+        if (!CheckKeys(j, {"ref", "asset", "component"}, ctx)) return;
         std::string component;
         if (j.contains("component")) {
             if (!j["component"].is_string()) return ctx.Error("\"component\" must be a type name");
@@ -237,6 +256,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         std::string error;
         if (j.is_object() && j.contains("asset")) {
             if (!j["asset"].is_string()) return ctx.Error("asset reference must be a string");
+            if (!CheckKeys(j, {"asset"}, ctx)) return;
             v = ctx.assets.Get<T>(j["asset"].get<std::string>(), &error);
         } else if (j.is_object()) {
             v = ctx.assets.Inline<T>(j, &error);

@@ -22,6 +22,11 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",     "position", "rotation",
                                            "scale", "components", "children", "template"};
 
+// "./Child", "../Sibling", "." and ".." start from the object holding the reference.
+bool IsRelative(const std::string& path) {
+    return path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0;
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(World& world) : world(world) {}
@@ -46,7 +51,7 @@ SceneLoader::Result SceneLoader::LoadJson(const nlohmann::json& doc, const std::
         return std::move(result);
     };
     if (!doc.is_object()) return fail("a scene file holds one JSON object");
-    if (doc.value("format", "") != "lumopark-scene") return fail("format: expected \"lumopark-scene\"");
+    if (!doc.contains("format") || doc["format"] != "lumopark-scene") return fail("format: expected \"lumopark-scene\"");
     if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1)
         return fail("version: only version 1 is known");
     if (!doc.contains("name") || !doc["name"].is_string()) return fail("name: missing or not a string");
@@ -232,9 +237,8 @@ void SceneLoader::ApplyComponents(GameObject& obj, const nlohmann::json& list, L
 void SceneLoader::ResolveRefs(LoadContext& ctx, const std::vector<GameObject*>& roots, GameObject* templateRoot) {
     for (auto& ref : ctx.pendingRefs) {
         GameObject* found = nullptr;
-        if (ref.path.rfind("./", 0) == 0 || ref.path == ".") {
-            found = ref.holder ? ObjectPaths::ResolveBelow(*ref.holder, ref.path.size() > 2 ? ref.path.substr(2) : "")
-                               : nullptr;
+        if (IsRelative(ref.path)) {
+            found = ref.holder ? ObjectPaths::ResolveBelow(*ref.holder, ref.path) : nullptr;
         } else if (templateRoot) {
             found = ObjectPaths::ResolveBelow(*templateRoot, ref.path);
         } else {
