@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+
+/// A list of listeners that a UI element calls when something happens to it (a button's click).
+///
+/// Listeners run in the order they were added, each through World::Guard on behalf of the owning
+/// component, so one failing listener is logged and the others still run. Listeners added or
+/// removed while the event is being invoked take effect from the next invocation.
+class UiEvent {
+public:
+    /// An event raised by `owner` (whose object names the listeners' errors in the log).
+    explicit UiEvent(const Component* owner) : owner(owner) {}
+    UiEvent(const UiEvent&) = delete;
+    UiEvent& operator=(const UiEvent&) = delete;
+
+    /// Adds a listener at the end.
+    void AddListener(std::function<void()> listener);
+    /// Removes every listener added in code.
+    void RemoveAllListeners();
+    /// Number of listeners.
+    std::size_t ListenerCount() const { return listeners.size(); }
+    /// Calls every listener once.
+    void Invoke();
+
+private:
+    const Component* owner;
+    std::vector<std::function<void()>> listeners;
+};
+
+}  // namespace Engine
