@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+
+namespace Engine {
+
+/// Rounds the corners of the Image on the same object, so panels and buttons need no artwork.
+///
+/// The radius is in canvas reference units and is shrunk to half the shorter side when the
+/// rectangle is smaller; the rounded shape is drawn with a soft one-pixel edge.
+class RoundedCorners : public Component {
+public:
+    /// Corner radius in canvas reference units.
+    float radius = 24.0f;
+
+    /// Declares the stored fields.
+    static void DeclareFields(Fields<RoundedCorners>& f) { f.Add("radius", &RoundedCorners::radius); }
+};
+
+}  // namespace Engine
