@@ -125,6 +125,12 @@ nlohmann::json SimDriver::Dump(const std::string& path) const {
     return list;
 }
 
+nlohmann::json SimDriver::SceneReply() const {
+    return {{"buildIndex", world.ActiveSceneIndex()},
+            {"name", world.ActiveSceneName()},
+            {"path", world.ActiveScenePath()}};
+}
+
 nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& handled) {
     handled = true;
     const std::string& cmd = w[0];
@@ -149,7 +155,7 @@ nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& ha
     }
     if (cmd == "scene") {
         need(1, "scene");
-        return {{"buildIndex", world.ActiveSceneIndex()}, {"name", world.ActiveSceneName()}};
+        return SceneReply();
     }
     if (cmd == "load") {
         need(2, "load INDEX");
@@ -157,7 +163,7 @@ nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& ha
         if (!world.Scenes().At(index)) throw SimError("no scene with build index " + w[1]);
         auto errors = world.LoadSceneNow(index);
         if (!errors.empty()) throw SimError(errors.front());
-        return {{"buildIndex", world.ActiveSceneIndex()}, {"name", world.ActiveSceneName()}};
+        return SceneReply();
     }
     if (cmd == "pref") {
         if (w.size() >= 2 && w[1] == "del") {

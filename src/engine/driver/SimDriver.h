@@ -48,6 +48,7 @@ public:
 
 private:
     nlohmann::json RunBuiltIn(const std::vector<std::string>& words, bool& handled);
+    nlohmann::json SceneReply() const;
 
     World& world;
     std::size_t logMark = 0;

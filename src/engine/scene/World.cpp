@@ -293,15 +293,14 @@ std::vector<std::string> World::LoadSceneNow(int buildIndex) {
         Log::Error(err);
         return {err};
     }
-    auto errors = LoadSceneFileNow(options.assetsDir + "/" + entry->file);
-    if (errors.empty()) {
-        activeSceneIndex = buildIndex;
-        activeSceneName = entry->path;
-    }
-    return errors;
+    return ReplaceScene(options.assetsDir + "/" + entry->file, buildIndex);
 }
 
 std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
+    return ReplaceScene(file, sceneList->IndexOfFile(file, options.assetsDir));
+}
+
+std::vector<std::string> World::ReplaceScene(const std::string& file, int buildIndex) {
     SceneLoader loader(*this);
     SceneLoader::Result result;
     try {
@@ -318,8 +317,10 @@ std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
     }
     UnloadScene();
     assets->CommitScene();
-    activeSceneIndex = sceneList->IndexOfFile(file, options.assetsDir);
-    activeSceneName = activeSceneIndex >= 0 ? sceneList->At(activeSceneIndex)->path : result.name;
+    // Set before the new objects wake, so their Awake already sees the scene they belong to.
+    activeSceneIndex = buildIndex;
+    activeSceneName = result.name;
+    activeScenePath = buildIndex >= 0 ? sceneList->At(buildIndex)->path : "";
     AdoptLoadedRoots(std::move(result.roots));
     if (onSceneLoaded) onSceneLoaded();
     return {};

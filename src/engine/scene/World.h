@@ -90,8 +90,10 @@ public:
     std::vector<std::string> LoadSceneNow(int buildIndex);
     /// Build index of the active scene (-1 when it came from a file outside the list).
     int ActiveSceneIndex() const { return activeSceneIndex; }
-    /// Name of the active scene.
+    /// Name of the active scene, as its file's "name" gives it ("Loader").
     const std::string& ActiveSceneName() const { return activeSceneName; }
+    /// Path of the active scene in the scene list ("Assets/Lumo/Scenes/Loader"); empty outside the list.
+    const std::string& ActiveScenePath() const { return activeScenePath; }
     /// Called after a scene was loaded and awoken (drivers, tests).
     std::function<void()> onSceneLoaded;
 
@@ -144,6 +146,7 @@ private:
     void EndOfFrame();
     void DestroyNow(GameObject* object);
     void UnloadScene();
+    std::vector<std::string> ReplaceScene(const std::string& file, int buildIndex);
     void AwakeSubtree(GameObject& object);
     GameObject* PlaceClone(const GameObject& original, Transform* parent);
 
@@ -159,6 +162,7 @@ private:
     std::optional<int> pendingSceneLoad;
     int activeSceneIndex = -1;
     std::string activeSceneName;
+    std::string activeScenePath;
     double gameTime = 0.0;
     double realTime = 0.0;
     double deltaTime = 0.0;
