@@ -1,0 +1,299 @@
+#include "engine/scene/World.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DeadReferenceError.h"
+#include "engine/scene/SceneList.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr double kFrame = 1.0 / 120.0;
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Writes every hook it receives into Events() as "label:Hook".
+class TestRecorder : public Component {
+public:
+    std::string label;
+    /// Template cloned under this object from Awake.
+    std::string spawnOnAwake;
+    /// Object whose name Start reads when touchTargetInStart is set.
+    Ref<GameObject> target;
+    bool touchTargetInStart = false;
+
+    static void DeclareFields(Fields<TestRecorder>& f) {
+        f.Add("label", &TestRecorder::label)
+            .Add("spawnOnAwake", &TestRecorder::spawnOnAwake)
+            .Add("target", &TestRecorder::target)
+            .Add("touchTargetInStart", &TestRecorder::touchTargetInStart);
+    }
+    void Awake() override {
+        Events().push_back(label + ":Awake");
+        if (!spawnOnAwake.empty()) GetWorld().Instantiate(*GetWorld().Assets().Template(spawnOnAwake), transform);
+    }
+    void OnEnable() override { Events().push_back(label + ":OnEnable"); }
+    void Start() override {
+        Events().push_back(label + ":Start");
+        if (touchTargetInStart) Events().push_back(label + ":sees " + target->name);
+    }
+    void OnDisable() override { Events().push_back(label + ":OnDisable"); }
+};
+
+LUMO_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
+
+// Marks where the frame's own steps run, after the pending Starts.
+class FrameProbe : public FrameSystem {
+public:
+    void Process(double) override { Events().push_back("step"); }
+};
+
+std::vector<std::string> Labels(const std::vector<TestRecorder*>& recorders) {
+    std::vector<std::string> out;
+    for (const auto* r : recorders) out.push_back(r->label);
+    return out;
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        world.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
+        Events().clear();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    std::vector<std::string> TakeEvents() {
+        std::vector<std::string> taken;
+        taken.swap(Events());
+        return taken;
+    }
+    // Loads the lifecycle scene and runs its first frame.
+    void LoadAndRunFirstFrame() {
+        ASSERT_THAT(world.LoadSceneNow(0), IsEmpty());
+        world.Process(kFrame);
+        TakeEvents();
+    }
+
+    World world{WorldOptions{LUMO_TEST_FIXTURES "/engine", ""}};
+};
+
+TEST_F(WorldTest, SceneLoadWakesShownObjectsInPreOrderAndStartsThemBeforeTheFirstStep) {
+    ASSERT_THAT(world.LoadSceneNow(0), IsEmpty());
+
+    // The spawner's clone wakes inside the spawner's Awake, before the spawner's own OnEnable.
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:Awake", "A:OnEnable", "A#2:Awake", "A#2:OnEnable", "A1:Awake",
+                                          "A1:OnEnable", "A3:Awake", "A3:OnEnable", "Spawner:Awake", "Spawned:Awake",
+                                          "Spawned:OnEnable", "Spawner:OnEnable", "B:Awake", "B:OnEnable"));
+    EXPECT_NE(world.Find("Spawner/Spawned"), nullptr);
+    EXPECT_EQ(world.ActiveSceneIndex(), 0);
+    EXPECT_EQ(world.ActiveSceneName(), "Lifecycle");
+    EXPECT_EQ(world.ActiveScenePath(), "Tests/Lifecycle");
+
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start", "Spawner:Start", "B:Start",
+                            "step"));
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("step"));
+}
+
+TEST_F(WorldTest, HiddenObjectsWakeWhenFirstShownAndStartOnTheNextFrame) {
+    LoadAndRunFirstFrame();
+    GameObject* a2 = world.Find("A")->Child(1);
+    EXPECT_EQ(world.Find("A/A2"), nullptr);
+
+    a2->SetActive(true);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable"));
+    EXPECT_EQ(world.Find("A/A2/A2a"), a2->Child(0));
+
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Start", "A2a:Start", "step"));
+}
+
+TEST_F(WorldTest, DeactivationDisablesTheShownSubtreeAndReactivationEnablesItWithoutAwakeOrStart) {
+    LoadAndRunFirstFrame();
+    GameObject* a = world.Find("A");
+
+    a->SetActive(false);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:OnDisable", "A#2:OnDisable", "A1:OnDisable", "A3:OnDisable"));
+    EXPECT_EQ(world.Find("A/A1"), nullptr);
+    EXPECT_FALSE(a->Child(0)->ActiveInHierarchy());
+    EXPECT_TRUE(a->Child(0)->ActiveSelf());
+
+    a->SetActive(true);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:OnEnable", "A#2:OnEnable", "A1:OnEnable", "A3:OnEnable"));
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("step"));
+}
+
+TEST_F(WorldTest, AnObjectHiddenBeforeItsFirstFrameStartsOnlyAfterItIsShownAgain) {
+    LoadAndRunFirstFrame();
+    GameObject* a2 = world.Find("A")->Child(1);
+    a2->SetActive(true);
+    a2->SetActive(false);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable",
+                                          "A2a:OnDisable"));
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("step"));
+
+    a2->SetActive(true);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A2:OnEnable", "A2a:OnEnable"));
+    world.Process(kFrame);
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Start", "A2a:Start", "step", "step"));
+}
+
+TEST_F(WorldTest, InstantiateRunsTheCopysHooksBeforeReturning) {
+    LoadAndRunFirstFrame();
+    GameObject* copy = world.Instantiate(*world.Find("B"));
+
+    EXPECT_THAT(TakeEvents(), ElementsAre("B:Awake", "B:OnEnable"));
+    EXPECT_EQ(copy->name, "B");
+    EXPECT_EQ(world.Roots().back(), copy);
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("B:Start", "step"));
+}
+
+TEST_F(WorldTest, ComponentLookupsWalkInPreOrderAndReachHiddenObjectsOnlyWhenAsked) {
+    ASSERT_THAT(world.LoadSceneNow(0), IsEmpty());
+    GameObject* a = world.Find("A");
+
+    EXPECT_THAT(Labels(a->GetComponentsInChildren<TestRecorder>()), ElementsAre("A", "A#2", "A1", "A3"));
+    // Never-shown objects carry their components, fields read from the file.
+    EXPECT_THAT(Labels(a->GetComponentsInChildren<TestRecorder>(true)),
+                ElementsAre("A", "A#2", "A1", "A2", "A2a", "A3"));
+    GameObject* a2 = a->Child(1);
+    EXPECT_EQ(a2->GetComponentInChildren<TestRecorder>(), nullptr);
+    EXPECT_EQ(a2->Child(0)->GetComponentInChildren<TestRecorder>(true)->label, "A2a");
+    EXPECT_EQ(a->GetComponent<TestRecorder>()->label, "A");
+}
+
+TEST_F(WorldTest, FindSeesOnlyShownObjectsAndSkipsAHiddenNamesake) {
+    GameObject* root = world.CreateObject("Panel");
+    GameObject* hidden = world.CreateObject("Item", &root->transform);
+    GameObject* shown = world.CreateObject("Item", &root->transform);
+    hidden->SetActive(false);
+
+    EXPECT_EQ(world.Find("Panel"), root);
+    EXPECT_EQ(world.Find("Panel/Item"), shown);
+    shown->SetActive(false);
+    EXPECT_EQ(world.Find("Panel/Item"), nullptr);
+    EXPECT_EQ(world.Find("Panel/Missing"), nullptr);
+    root->SetActive(false);
+    EXPECT_EQ(world.Find("Panel"), nullptr);
+}
+
+TEST_F(WorldTest, ASceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
+    LoadAndRunFirstFrame();
+    Ref<GameObject> a = world.Find("A");
+    Ref<TestRecorder> recorder = a->GetComponent<TestRecorder>();
+    Ref<Transform> a1 = &world.Find("A/A1")->transform;
+    Ref<GameObject> b = world.Find("B");
+    world.DontDestroyOnLoad(b.Get());
+
+    world.LoadScene(1);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("step", "A:OnDisable", "A#2:OnDisable", "A1:OnDisable", "A3:OnDisable",
+                                          "Spawner:OnDisable", "Spawned:OnDisable", "C:Awake", "C:OnEnable"));
+
+    EXPECT_FALSE(a.Alive());
+    EXPECT_TRUE(a.IsSet());
+    EXPECT_FALSE(static_cast<bool>(a));
+    EXPECT_FALSE(recorder.Alive());
+    EXPECT_FALSE(a1.Alive());
+    ASSERT_TRUE(b.Alive());
+    ASSERT_EQ(world.Roots().size(), 2u);
+    EXPECT_EQ(world.Roots()[0], b.Get());
+    EXPECT_EQ(world.Roots()[1]->name, "C");
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
+    EXPECT_EQ(world.ActiveSceneName(), "Next");
+
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
+}
+
+TEST_F(WorldTest, UsingADeadReferenceRaisesAnErrorNamingTheObject) {
+    LoadAndRunFirstFrame();
+    Ref<GameObject> a = world.Find("A");
+    Ref<TestRecorder> recorder = a->GetComponent<TestRecorder>();
+    Ref<GameObject> empty;
+    ASSERT_THAT(world.LoadSceneNow(1), IsEmpty());
+
+    try {
+        (void)a->name;
+        FAIL() << "a dead reference was used";
+    } catch (const DeadReferenceError& e) {
+        EXPECT_STREQ(e.what(), "reference to destroyed object \"A\"");
+    }
+    EXPECT_THROW((void)recorder->label, DeadReferenceError);
+    EXPECT_THROW((void)empty.Get(), NullReferenceError);
+    EXPECT_FALSE(empty.IsSet());
+}
+
+TEST_F(WorldTest, AnErrorEscapingAHookIsLoggedOnOneLineAndTheFrameGoesOn) {
+    LoadAndRunFirstFrame();
+    Ref<GameObject> a = world.Find("A");
+    GameObject* probe = world.CreateObject("Probe");
+    auto recorder = std::make_unique<TestRecorder>();
+    recorder->label = "Probe";
+    recorder->target = a;
+    recorder->touchTargetInStart = true;
+    probe->AddComponent(std::move(recorder));
+    world.DontDestroyOnLoad(probe);
+    ASSERT_THAT(world.LoadSceneNow(1), IsEmpty());
+    TakeEvents();
+
+    const std::size_t mark = Log::Count();
+    world.Process(kFrame);
+    EXPECT_THAT(Log::Since(mark), ElementsAre("Error in Probe (TestRecorder) Start: reference to destroyed object \"A\""));
+    EXPECT_EQ(Log::Entries().back().level, LogLevel::Error);
+    EXPECT_THAT(TakeEvents(), ElementsAre("Probe:Start", "C:Start", "step"));
+}
+
+TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrame) {
+    LoadAndRunFirstFrame();
+    Ref<GameObject> b = world.Find("B");
+
+    world.Destroy(b.Get());
+    EXPECT_TRUE(b.Alive());
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("step", "B:OnDisable"));
+    EXPECT_FALSE(b.Alive());
+    EXPECT_EQ(world.Find("B"), nullptr);
+}
+
+TEST_F(WorldTest, LoadingAnUnknownBuildIndexKeepsTheSceneAndSaysWhy) {
+    LoadAndRunFirstFrame();
+    EXPECT_THAT(world.LoadSceneNow(7), ElementsAre("no scene with build index 7"));
+    EXPECT_EQ(world.ActiveSceneIndex(), 0);
+    EXPECT_NE(world.Find("A"), nullptr);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+}
+
+TEST_F(WorldTest, TheSceneListFindsScenesByPath) {
+    const SceneList& scenes = world.Scenes();
+    EXPECT_EQ(scenes.Count(), 3);
+    EXPECT_EQ(scenes.GetBuildIndexByScenePath("Tests/Next"), 1);
+    EXPECT_EQ(scenes.GetBuildIndexByScenePath("Tests/Missing"), -1);
+    EXPECT_EQ(scenes.GetBuildIndexByScenePath("Next"), -1);
+    ASSERT_NE(scenes.At(2), nullptr);
+    EXPECT_EQ(scenes.At(2)->file, "scenes/templates.json");
+    EXPECT_EQ(scenes.At(3), nullptr);
+    EXPECT_EQ(scenes.At(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace Engine
