@@ -19,7 +19,8 @@ namespace Engine {
 /// `targetGraphic`, whose colour the renderer multiplies by `TintColor()`.
 class Button : public Component {
 public:
-    Button() : onClick(this) {}
+    /// A button with no listeners.
+    Button() : onClick(this, "onClick listener") {}
 
     /// Whether the button reacts to the pointer.
     bool interactable = true;

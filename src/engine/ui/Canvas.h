@@ -14,8 +14,11 @@ namespace Engine {
 /// The canvas covers the whole screen. It is scaled so that the reference area always fits:
 /// scale = min(screen width / reference width, screen height / reference height), so on a
 /// portrait phone taller than 9:16 the width matches 1080 units and the canvas grows taller than
-/// 1920 units (and on a wider screen the height matches and the canvas grows wider). Canvas
-/// coordinates start at the top-left corner of the screen with y pointing down. Canvases draw in
+/// 1920 units (on a wider screen the height matches and the canvas grows wider). Canvas
+/// coordinates have y pointing down and put (0, 0) at the top-left corner of the reference area,
+/// which is centred on the screen; where the canvas grows beyond it, its rectangle reaches below
+/// 0 and beyond the reference size, equally on both sides. On a 1080×1920 screen canvas units
+/// are pixels and the canvas is exactly the reference area. Canvases draw in
 /// increasing `sortingOrder`, equal orders in scene order (later on top). A Canvas below another
 /// Canvas is an ordinary element of the outer one.
 class Canvas : public Component {
@@ -27,7 +30,7 @@ public:
 
     /// Screen pixels per canvas unit for the current screen size.
     float ScaleFactor() const;
-    /// The canvas's own rectangle, from (0, 0) to its size in reference units.
+    /// The canvas's own rectangle: the whole screen in canvas units.
     Rect CanvasRect() const;
     /// True when no Canvas sits above this one, so it is a screen layer of its own.
     bool IsRootCanvas() const;

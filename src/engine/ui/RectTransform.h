@@ -59,6 +59,8 @@ public:
 
     /// Placement of any object under a canvas, with or without a RectTransform.
     static UiPlacement PlacementOf(const GameObject& object);
+    /// Placement of `object` inside its parent's placement `parent`.
+    static UiPlacement PlaceIn(const UiPlacement& parent, const GameObject& object);
     /// The root canvas above (or on) `object`, or null.
     static Canvas* CanvasOf(const GameObject& object);
 

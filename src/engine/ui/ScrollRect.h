@@ -49,8 +49,10 @@ public:
     }
 
 private:
-    // Moves the content by `delta` canvas units from where it was at `from`, clamped.
-    void MoveContent(glm::vec2 fromAnchored, const Rect& fromRect, glm::vec2 delta);
+    // The viewport's rectangle on the canvas.
+    Rect ViewRect() const;
+    // Moves the content `delta` canvas units away from `fromAnchored`.
+    void ShiftContent(glm::vec2 fromAnchored, glm::vec2 delta);
 
     bool dragging = false;
     glm::vec2 dragStart{0.0f};

@@ -14,8 +14,8 @@ class Component;
 /// removed while the event is being invoked take effect from the next invocation.
 class UiEvent {
 public:
-    /// An event raised by `owner` (whose object names the listeners' errors in the log).
-    explicit UiEvent(const Component* owner) : owner(owner) {}
+    /// An event raised by `owner`; `what` names it in the log line of a failing listener.
+    UiEvent(const Component* owner, const char* what) : owner(owner), what(what) {}
     UiEvent(const UiEvent&) = delete;
     UiEvent& operator=(const UiEvent&) = delete;
 
@@ -30,6 +30,7 @@ public:
 
 private:
     const Component* owner;
+    const char* what;
     std::vector<std::function<void()>> listeners;
 };
 

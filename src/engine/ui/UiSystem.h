@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/input/PointerInput.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Rect.h"
 
 #include <glm/glm.hpp>
 
@@ -17,9 +19,10 @@ class World;
 
 /// Pointer input for the screen layers: hit-testing, button clicks and scroll-area drags.
 ///
-/// Points are in canvas reference coordinates: the screen's top-left corner is (0, 0), y points
-/// down, and one unit is a screen pixel divided by the canvas scale (see Canvas; on a 1080×1920
-/// screen units are pixels). A hit test walks the shown root canvases topmost first (higher
+/// Points are in canvas reference coordinates: y points down, (0, 0) is the top-left corner of
+/// the 1080×1920 reference area centred on the screen, and one unit is a screen pixel divided by
+/// the canvas scale (see Canvas; on a 1080×1920 screen units are pixels). Screen pixels are the
+/// engine's (PointerInput's): origin at the bottom-left corner, y up. A hit test walks the shown root canvases topmost first (higher
 /// sorting order first, then later in the scene first) and, inside one, the objects in reverse
 /// drawing order (children over their parent, later siblings over earlier ones), and finds the
 /// first image or label that takes pointer input and contains the point; a scroll area clips
@@ -27,7 +30,7 @@ class World;
 /// object or above it. A press on a button clicks it when the release lands on the same button;
 /// moving more than `kDragThreshold` units inside a scroll area turns the press into a drag of
 /// the area, which cancels the button's press. Pointer events come from PointerInput, or from
-/// tests and the driver through PointerDown/PointerMove/PointerUp.
+/// tests through PointerDown/PointerMove/PointerUp; the screen size is PointerInput's.
 class UiSystem : public FrameSystem {
 public:
     /// Reference width of the game's canvases.
@@ -48,18 +51,18 @@ public:
     void OnDestroyed(GameObject& object) override;
 
     // --- screen and canvas units ---
-    /// Sets the screen (window) size in pixels.
-    void SetScreenSize(glm::vec2 pixels);
-    /// The screen size in pixels.
-    glm::vec2 ScreenSize() const { return screenSize; }
+    /// The screen size in pixels (PointerInput's).
+    glm::vec2 ScreenSize() const;
     /// Screen pixels per canvas unit for a canvas of `reference` size on a screen of `screenSize`.
     static float CanvasScale(glm::vec2 screenSize, glm::vec2 reference = {kReferenceWidth, kReferenceHeight});
-    /// The canvas's size in reference units on a screen of `screenSize`.
-    static glm::vec2 CanvasSize(glm::vec2 screenSize, glm::vec2 reference = {kReferenceWidth, kReferenceHeight});
-    /// Converts a screen pixel (top-left origin, y down) to canvas reference coordinates.
-    static glm::vec2 ScreenToCanvas(glm::vec2 screenPx, glm::vec2 screenSize);
-    /// Converts canvas reference coordinates to a screen pixel.
-    static glm::vec2 CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize);
+    /// Converts a screen pixel (bottom-left origin) to the coordinates of a canvas of `reference` size.
+    static glm::vec2 ScreenToCanvas(glm::vec2 screenPx, glm::vec2 screenSize,
+                                    glm::vec2 reference = {kReferenceWidth, kReferenceHeight});
+    /// Converts canvas coordinates to a screen pixel (bottom-left origin).
+    static glm::vec2 CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize,
+                                    glm::vec2 reference = {kReferenceWidth, kReferenceHeight});
+    /// The screen's rectangle in the coordinates of a canvas of `reference` size.
+    static Rect ScreenRect(glm::vec2 screenSize, glm::vec2 reference = {kReferenceWidth, kReferenceHeight});
 
     // --- hit testing ---
     /// Shown root canvases, topmost first.
@@ -94,9 +97,9 @@ private:
     Target TargetAt(glm::vec2 canvasPoint) const;
     void CancelPress();
     void Forget(GameObject& object);
+    void OnPointer(PointerEventKind kind, glm::vec2 screenPx);
 
     World& world;
-    glm::vec2 screenSize{kReferenceWidth, kReferenceHeight};
     bool pointerKnown = false;
     bool pointerDown = false;
     glm::vec2 pointer{0.0f};
