@@ -12,6 +12,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class Tweens;
 
 /// How a path tween connects its waypoints.
 enum class PathType { Linear, CatmullRom };
@@ -53,6 +54,8 @@ public:
     std::uint32_t generation = 0;
     /// Frame of creation; a tween is first updated on a later frame.
     std::int64_t createdFrame = 0;
+    /// The system that owns the record.
+    Tweens* system = nullptr;
 
     /// The animated transform (unset for value tweens and delayed calls without a target).
     Ref<Transform> target;

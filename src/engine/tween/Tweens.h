@@ -68,6 +68,8 @@ public:
     /// owner's object and dropped when that object is destroyed.
     TweenHandle DelayedCall(double seconds, std::function<void()> callback, Component* owner = nullptr);
 
+    /// Ends the named tween; with `complete` it first jumps to its end and runs its completion.
+    void Kill(const TweenHandle& handle, bool complete = false);
     /// Kills every tween whose target is `target` (completions do not run).
     void KillAll(const Transform& target);
     /// Number of tweens and delayed calls not yet ended.
@@ -78,6 +80,13 @@ public:
 
 private:
     Tween& Create(TweenKind kind, Transform* target, double duration);
+    void Update(Tween& tween, double dt, double realDt);
+    void Begin(Tween& tween);
+    void Apply(Tween& tween, float progress);
+    void ReportWaypoints(Tween& tween, float reached);
+    void Finish(Tween& tween);
+    bool Run(Tween& tween, const char* what, const std::function<void()>& fn);
+    bool Bound(const Tween& tween) const;
     void Release(Tween& tween);
     void Compact();
 
