@@ -20,6 +20,18 @@ bool SplitReference(const std::string& reference, std::string& kind, std::string
     return true;
 }
 
+// Counts one level of nesting for as long as it lives, however the scope is left.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth;
+};
+
 // Names become file paths below the assets folder, so they may not climb out of it.
 bool SafeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
@@ -131,7 +143,11 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
         if (!ReadJsonFile(file, parsed, error)) return nullptr;
         src.json = &parsed;
     }
-    auto asset = kind->load(src, *this, error);
+    std::shared_ptr<Asset> asset;
+    {
+        DepthGuard shared(buildingShared);
+        asset = kind->load(src, *this, error);
+    }
     if (!asset) {
         error = std::filesystem::path(file).filename().string() + ": " + error;
         return nullptr;
@@ -212,6 +228,7 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
         error = label + ": object: missing or not an object";
         return finish(nullptr);
     }
+    DepthGuard shared(buildingShared);
     return finish(BuildTemplate(doc["object"], name, label, fileTemplates, error));
 }
 
@@ -224,6 +241,8 @@ void AssetStore::BeginScene(const nlohmann::json& assets, const nlohmann::json& 
 }
 
 AssetStore::Scope* AssetStore::VisibleScope() const {
+    // A template file is kept for the whole run, so no scene's own sections may leak into it.
+    if (buildingShared > 0) return nullptr;
     // While a scene loads, only its own sections count: the old scene's go when it commits.
     return pending ? pending.get() : current.get();
 }

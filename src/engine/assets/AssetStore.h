@@ -20,7 +20,8 @@ class World;
 /// fonts and object templates.
 ///
 /// An asset is found by "kind/name": first among the active scene's own "assets" and
-/// "templates" sections, then as a file `<root>/<kind folder>/<name><ext>`. Assets from files
+/// "templates" sections, then as a file `<root>/<kind folder>/<name><ext>`. Asset and template
+/// files see only other files, since they are loaded once and shared by every scene. Assets from files
 /// are loaded once and kept for the whole run, so run-time state kept in them (a material
 /// holder's lookup) outlives a scene. Templates are object trees that are never shown; they are
 /// only cloned. Asset kinds register themselves with `RegisterKind`.
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<Scope> pending;
     /// Templates being built, to report a template that contains itself.
     std::vector<std::string> building;
+    /// Above zero while an asset or template file is read.
+    int buildingShared = 0;
 };
 
 }  // namespace Engine
