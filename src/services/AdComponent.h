@@ -1,0 +1,71 @@
+#pragma once
+
+#include "services/AdResultReceiver.h"
+#include "services/AdvertProvider.h"
+#include "services/GamePlatform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PublicComponentCenter {
+
+/// One advert or page request as the package received it.
+struct AdRequest {
+    /// "rewarded", "interstitial", "baoxiang", "privacy", "service", "more" or "clean".
+    std::string kind;
+    /// The argument array passed with it.
+    std::vector<std::string> args;
+};
+
+/// The package's advert and store-page front: every advert the game asks for passes here.
+///
+/// Each request is recorded (tools and the headless driver list them) and handed to the advert
+/// provider, a real advert SDK or the package's stand-in. A rewarded advert reports its reward,
+/// when earned, to the result receiver under its first argument; in simulated-reward mode it
+/// reports at once, inside the call. The boolean results say whether the provider could show
+/// anything; the game never reads them.
+class AdComponent {
+public:
+    /// A front handing its adverts to `provider`.
+    explicit AdComponent(std::unique_ptr<AdvertProvider> provider);
+
+    /// Shows a rewarded video; the reward is reported under `args[0]` (empty text without args).
+    bool ShowRewardedVideoAd(std::vector<std::string> args);
+    /// Shows an interstitial advert; no callback.
+    bool ShowInterstitialAd(std::vector<std::string> args);
+    /// Shows the treasure-box placement; no callback.
+    bool BaoXiang(std::vector<std::string> args);
+    /// Opens the privacy policy.
+    bool PrivacyPolicy(std::vector<std::string> args);
+    /// Opens the customer-service contact.
+    bool ContactCustomerService(std::vector<std::string> args);
+    /// Opens the more-games page.
+    bool MoreWonderful(std::vector<std::string> args);
+    /// Opens the clear-package-data request.
+    bool CleanPackageData(std::vector<std::string> args);
+
+    /// The store the package serves.
+    GamePlatform CurrentGamePlatformType() const { return platform; }
+    /// Makes the package behave as built for `value` from now on.
+    void CurrentGamePlatformType(GamePlatform value);
+
+    /// Where reward reports go.
+    AdResultReceiver& Receiver() { return receiver; }
+    /// The advert layer in use.
+    AdvertProvider& Provider() { return *provider; }
+    /// Replaces the advert layer (a real SDK instead of the stand-in).
+    void SetProvider(std::unique_ptr<AdvertProvider> replacement);
+    /// Every request received so far, oldest first.
+    const std::vector<AdRequest>& Requests() const { return requests; }
+
+private:
+    bool Record(const char* kind, const std::vector<std::string>& args);
+
+    AdResultReceiver receiver;
+    std::unique_ptr<AdvertProvider> provider;
+    std::vector<AdRequest> requests;
+    GamePlatform platform = GamePlatform::Hw;
+};
+
+}  // namespace PublicComponentCenter
