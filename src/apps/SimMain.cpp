@@ -1,6 +1,8 @@
 // lumopark-sim: the headless front door for scenario tests, level checks and bots. Reads one
 // command per line from stdin and answers each with one JSON line (see docs/sim.md).
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     Engine::Log::SetEcho(false);
 
     Engine::World world({options.assetsDir, options.prefsFile});
+    // Replies list the sounds played since the previous reply.
+    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
     // The driver exists before the first scene wakes, so the first reply carries its log lines.
     Engine::SimDriver driver(world);
     std::vector<std::string> errors = !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile)

@@ -13,8 +13,9 @@ namespace Engine {
 /// Ids come from `StringToHash(name)`, computed once by the caller. What is drawn for each
 /// combination of values is the renderer's business; it reads `Parameters()` (or GetBool /
 /// IsTriggerSet) after each frame. A trigger stays set until the renderer consumes it
-/// (`ConsumeTrigger`), it is reset, or the frame after the one it was set in has ended; its
-/// count of settings stays for dumps and tests. Stored fields: `controller` (the controller's
+/// (`ConsumeTrigger`), it is reset, or the second frame after the one it was set in begins (the
+/// drawing after its own frame and the whole next frame see it); its count of settings stays for
+/// dumps and tests. Stored fields: `controller` (the controller's
 /// name) and `state` (initial and current values, {"Walk": true, "Open": 1}).
 class Animator : public Component {
 public:

@@ -30,7 +30,8 @@ public:
     /// Follows `enabled` changes and ends finished own clips.
     void Process(double dt) override;
 
-    /// Replaces the output; own clips playing now continue on the new one.
+    /// Replaces the output (null: silence); looping own clips playing now go on on the new one,
+    /// others are cut off.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     /// The current output.
     AudioOutput& Output() const { return *output; }

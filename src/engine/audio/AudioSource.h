@@ -60,6 +60,8 @@ private:
     friend class Audio;
     /// Voice playing the own clip (0: none).
     int voice = 0;
+    /// Whether that voice loops.
+    bool voiceLoops = false;
     /// Game time at which a non-looping own clip ends.
     double voiceEnd = 0.0;
     /// `enabled` as the Audio system last saw it.

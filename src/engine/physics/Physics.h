@@ -89,14 +89,21 @@ private:
         bool moving = false;
     };
 
+    /// One joined collider.
+    struct Member {
+        Ref<Collider> collider;
+        std::uint32_t order = 0;
+    };
+
     static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);
     void DropContactsOf(std::uint32_t order);
     void Report(std::uint64_t key);
+    void Deliver(Collider& receiver, Collider& other);
     const Proxy* FindProxy(std::uint32_t order) const;
 
     World& world;
     /// Joined colliders, in joining order.
-    std::vector<Ref<Collider>> members;
+    std::vector<Member> members;
     /// Pairs in contact, as sorted keys (earlier order in the high half).
     std::vector<std::uint64_t> contacts;
     std::uint32_t nextOrder = 1;

@@ -1,0 +1,5 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+LUMO_REGISTER_COMPONENT(Engine::Rigidbody, "Rigidbody");
