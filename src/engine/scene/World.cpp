@@ -26,6 +26,13 @@ World::World(WorldOptions opts)
 
 World::~World() {
     // Tear down in reverse order of creation, without running hooks: the process is ending.
+    // Systems still hear which objects go, so that they drop what refers to them first (a
+    // suspended routine's frame may hold locals that use its component).
+    std::function<void(GameObject&)> notify = [&](GameObject& o) {
+        for (auto& [phase, s] : systems) s->OnDestroyed(o);
+        for (auto& child : o.children) notify(*child);
+    };
+    for (auto& r : roots) notify(*r);
     roots.clear();
     systems.clear();
 }
