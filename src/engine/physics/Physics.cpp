@@ -27,7 +27,13 @@ void Physics::Join(Collider& collider) {
     auto pos = std::lower_bound(members.begin(), members.end(), order,
                                 [](const Member& m, std::uint32_t o) { return m.order < o; });
     if (pos != members.end() && pos->order == order) return;
-    members.insert(pos, Member{Ref<Collider>(&collider), order});
+    const bool moving = collider.gameObject->GetComponent<Rigidbody>() != nullptr;
+    members.insert(pos, Member{Ref<Collider>(&collider), order, moving});
+}
+
+void Physics::RigidbodyAdded(GameObject& object) {
+    for (Member& m : members)
+        if (m.collider.Alive() && m.collider.Raw()->gameObject == &object) m.moving = true;
 }
 
 void Physics::Leave(Collider& collider) {
@@ -56,6 +62,7 @@ void Physics::Process(double) {
     std::erase_if(members, [](const Member& m) { return !m.collider.Alive(); });
 
     proxies.clear();
+    glm::vec3 sum(0.0f), sumSquares(0.0f);
     for (const Member& m : members) {
         Collider* c = m.collider.Raw();
         if (!c->IsLive()) continue;
@@ -64,23 +71,30 @@ void Physics::Process(double) {
         p.box = c->WorldBox();
         p.box.Bounds(p.min, p.max);
         p.order = m.order;
-        p.moving = c->gameObject->GetComponent<Rigidbody>() != nullptr;
+        p.moving = m.moving;
+        sum += p.box.center;
+        sumSquares += p.box.center * p.box.center;
     }
-
-    // Sweep along x: after sorting by the lower x bound, a box can only overlap the boxes that
-    // follow it until one starts beyond its upper x bound.
+    // Sweep along the axis on which the boxes spread widest: after sorting by the lower bound on
+    // that axis, a box can only overlap the boxes that follow it until one starts beyond its
+    // upper bound.
+    const float n = static_cast<float>(std::max<std::size_t>(proxies.size(), 1));
+    const glm::vec3 spread = sumSquares / n - (sum / n) * (sum / n);
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.z >= spread.y ? 2 : 1);
     sweep.resize(proxies.size());
     std::iota(sweep.begin(), sweep.end(), 0u);
     std::sort(sweep.begin(), sweep.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return proxies[a].min.x < proxies[b].min.x; });
+              [this, axis](std::uint32_t a, std::uint32_t b) { return proxies[a].min[axis] < proxies[b].min[axis]; });
     current.clear();
     for (std::size_t ii = 0; ii < sweep.size(); ++ii) {
         const Proxy& a = proxies[sweep[ii]];
         for (std::size_t jj = ii + 1; jj < sweep.size(); ++jj) {
             const Proxy& b = proxies[sweep[jj]];
-            if (b.min.x >= a.max.x) break;
+            if (b.min[axis] >= a.max[axis]) break;
             if (!a.moving && !b.moving) continue;
-            if (b.min.y >= a.max.y || a.min.y >= b.max.y || b.min.z >= a.max.z || a.min.z >= b.max.z) continue;
+            if (b.min.x >= a.max.x || a.min.x >= b.max.x || b.min.y >= a.max.y || a.min.y >= b.max.y ||
+                b.min.z >= a.max.z || a.min.z >= b.max.z)
+                continue;
             if (a.box.Overlaps(b.box)) current.push_back(PairKey(a.order, b.order));
         }
     }

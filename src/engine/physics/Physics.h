@@ -41,7 +41,8 @@ struct RaycastHit {
 /// Every call runs through World::Guard. Switching a collider off or hiding its object ends its
 /// contacts silently, so a later overlap starts a new contact (a switch off and on again within
 /// one frame is not seen). Overlap is the separating-axis test on the oriented boxes, after a
-/// sweep over the boxes' world bounds sorted along x; steady-state steps allocate nothing.
+/// sweep over the boxes' world bounds sorted along the world axis on which the boxes spread
+/// widest; steady-state steps allocate nothing.
 ///
 /// Ray casts look at the colliders' current places (not the last step's), so they see moves made
 /// earlier in the same frame.
@@ -77,6 +78,8 @@ public:
     void Join(Collider& collider);
     /// Removes a collider and its contacts (called by Collider).
     void Leave(Collider& collider);
+    /// Notes that `object` gained a Rigidbody (called by Rigidbody).
+    void RigidbodyAdded(GameObject& object);
 
 private:
     /// One live collider of the current step.
@@ -93,6 +96,8 @@ private:
     struct Member {
         Ref<Collider> collider;
         std::uint32_t order = 0;
+        /// The collider's object carries a Rigidbody.
+        bool moving = false;
     };
 
     static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b);

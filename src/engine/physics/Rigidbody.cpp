@@ -1,5 +1,17 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 
 LUMO_REGISTER_COMPONENT(Engine::Rigidbody, "Rigidbody");
+
+namespace Engine {
+
+void Rigidbody::OnEnable() {
+    // Colliders that joined before this component was added learn about it here; those joining
+    // later find it themselves.
+    if (Physics* physics = GetWorld().GetSystem<Physics>()) physics->RigidbodyAdded(*gameObject);
+}
+
+}  // namespace Engine

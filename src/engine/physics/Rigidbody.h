@@ -17,6 +17,9 @@ public:
     /// Pulled down by gravity (never simulated here).
     bool useGravity = false;
 
+    /// Tells the world's Physics that the object's colliders now move.
+    void OnEnable() override;
+
     /// Declares the stored fields.
     static void DeclareFields(Fields<Rigidbody>& f) {
         f.Add("isKinematic", &Rigidbody::isKinematic).Add("useGravity", &Rigidbody::useGravity);

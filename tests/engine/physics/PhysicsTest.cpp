@@ -72,6 +72,13 @@ TEST_F(ContactsTest, TwoStaticCollidersNeverStartAContact) {
     EXPECT_EQ(physics().ContactCount(), 0u);
 }
 
+TEST_F(ContactsTest, ARigidbodyAddedLaterMakesAStandingOverlapAContact) {
+    Step();
+    world.Find("StaticB")->AddComponent<Engine::Rigidbody>();
+    Step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"StaticA<-StaticB", "StaticB<-StaticA"}));
+}
+
 TEST_F(ContactsTest, SeparatingAndMeetingAgainStartsANewContact) {
     mover->transform.localPosition = {-0.5f, 0, 0};
     Step();
