@@ -1,0 +1,108 @@
+// One frame with 300 running tweens of every kind the game uses, and the number of heap
+// allocations such a frame makes once everything has started (it should be none).
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+std::atomic<long long> allocationCount{0};
+}  // namespace
+
+// Every allocation of this binary goes through here, so the benchmark can count them.
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC cannot see that the replaced new above pairs with these and warns about free().
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr double Frame = 1.0 / 120.0;
+// Long enough that no tween ends while the benchmark runs.
+constexpr double Forever = 1.0e5;
+
+struct Owner : Engine::Component {};
+
+// 300 tweens on 300 objects, plus 50 pending delayed calls, all past their first update.
+struct Scene {
+    Engine::World world;
+    Engine::Tweens& tweens = world.System<Engine::Tweens>();
+    int completions = 0;
+
+    Scene() {
+        for (int i = 0; i < 300; ++i) {
+            Engine::GameObject* car = world.CreateObject("Car");
+            Engine::Transform& t = car->transform;
+            const float f = static_cast<float>(i);
+            t.SetPosition({f, 0, -f});
+            auto done = [this] { ++completions; };
+            switch (i % 6) {
+                case 0:
+                    tweens.Move(t, {f, 0, 100}, Forever).SetEase(Engine::Ease::InQuad).OnComplete(done);
+                    break;
+                case 1:
+                    tweens.LocalMoveX(t, -1.0e6f, 12).SetSpeedBased();
+                    break;
+                case 2:
+                    tweens.Rotate(t, {0, 350, 0}, Forever).SetEase(Engine::Ease::OutBack);
+                    break;
+                case 3:
+                    tweens.Path(t, {{f, 0, 5}, {f + 5, 0, 5}, {f + 5, 0, 10}, {f, 0, 20}}, Forever,
+                                Engine::PathType::CatmullRom)
+                        .OnWaypointChange([this](int) { ++completions; });
+                    break;
+                case 4:
+                    tweens.ShakeRotation(t, 1000.0, {0, 0, 2}, 10, 90, true).SetEase(Engine::Ease::InBounce);
+                    break;
+                case 5: {
+                    Owner* owner = car->AddComponent<Owner>();
+                    tweens.RotateQuaternion(t, Engine::Transform::FromEuler({0, 90, 0}), Forever).SetOwner(*owner);
+                    tweens.DelayedCall(Forever, done, owner);
+                    break;
+                }
+            }
+        }
+        // First updates read start values and build path tables and shake offsets.
+        for (int i = 0; i < 3; ++i) world.Process(Frame);
+    }
+};
+
+void BM_TweenSystemFrame300(benchmark::State& state) {
+    Scene scene;
+    const long long before = allocationCount.load();
+    for (auto _ : state) scene.tweens.Process(Frame);
+    const long long allocations = allocationCount.load() - before;
+    state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TweenSystemFrame300);
+
+void BM_WorldFrame300Tweens(benchmark::State& state) {
+    Scene scene;
+    const long long before = allocationCount.load();
+    for (auto _ : state) scene.world.Process(Frame);
+    const long long allocations = allocationCount.load() - before;
+    state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WorldFrame300Tweens);
+
+}  // namespace
