@@ -1,0 +1,187 @@
+#include "platform/GameApp.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/driver/SimDriver.h"
+#include "engine/input/PointerInput.h"
+#include "engine/log/Log.h"
+#include "engine/random/SeedSource.h"
+#include "engine/scene/SceneList.h"
+#include "engine/scene/World.h"
+#include "platform/FrameLoop.h"
+#include "platform/MixerAudioOutput.h"
+#include "platform/SdlInputBridge.h"
+#include "platform/SdlWindow.h"
+#include "render/FontLocator.h"
+#include "render/PngWriter.h"
+#include "render/Renderer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace Engine {
+
+namespace {
+
+double Seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+GameApp::GameApp(GameOptions o) : options(std::move(o)) {}
+
+GameApp::~GameApp() {
+    // The world's sound output and the renderer's GL objects must go before the device and context.
+    world.reset();
+    renderer.reset();
+    bridge.reset();
+    window.reset();
+    if (sdlStarted) SDL_Quit();
+}
+
+bool GameApp::Start(std::string& error) {
+    std::string fontError;
+    const std::string fontFile = FontLocator::Find(options.font, fontError);
+    if (fontFile.empty()) {
+        error = fontError;
+        return false;
+    }
+
+    SdlInputBridge::ConfigureHints();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted = true;
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hidden = options.offscreen;
+    settings.forceCore = options.glCore;
+    window = std::make_unique<SdlWindow>();
+    if (!window->Open(settings, error)) return false;
+    renderer = std::make_unique<Renderer>();
+    if (!renderer->Init(&SdlWindow::GetProcAddress, window->Dialect(), fontFile, error)) {
+        error = "cannot set up drawing with " + window->Description() + ": " + error;
+        return false;
+    }
+
+    if (options.common.seed) SeedSource::SetSeed(*options.common.seed);
+    world = std::make_unique<World>(WorldOptions{options.common.assetsDir, options.common.prefsFile});
+    if (!options.offscreen) {
+        std::string soundError;
+        if (auto output = MixerAudioOutput::Open(soundError))
+            world->System<Audio>().SetOutput(std::move(output));
+        else
+            Log::Write(soundError + "; the game plays silent");
+    }
+    bridge = std::make_unique<SdlInputBridge>(*window, world->System<PointerInput>());
+    bridge->UpdateScreenSize();
+
+    std::vector<std::string> errors;
+    if (!options.common.sceneFile.empty())
+        errors = world->LoadSceneFileNow(options.common.sceneFile);
+    else if (world->Scenes().Count() > 0)
+        errors = world->LoadSceneNow(0);
+    else
+        errors.push_back("no scenes listed in " + options.common.assetsDir + "/scenes/list.json");
+    if (!errors.empty()) {
+        error = errors.front();
+        for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::RunScript(std::string& error) {
+    if (options.script.empty()) return true;
+    std::ifstream in(options.script);
+    if (!in) {
+        error = "cannot read the script \"" + options.script + "\"";
+        return false;
+    }
+    SimDriver driver(*world);
+    std::string line;
+    for (int number = 1; !driver.QuitRequested() && std::getline(in, line); ++number) {
+        std::string reply = driver.Execute(line);
+        if (reply.empty()) continue;
+        nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
+        if (j.is_object() && j.value("ok", false)) continue;
+        std::string why = j.is_object() ? j.value("error", std::string("failed")) : reply;
+        error = options.script + ":" + std::to_string(number) + ": " + why;
+        return false;
+    }
+    if (driver.QuitRequested()) quit = true;
+    return true;
+}
+
+bool GameApp::Capture() {
+    const glm::ivec2 size = renderer->FrameSize();
+    std::string error;
+    if (!PngWriter::Write(options.screenshot, size.x, size.y, renderer->Capture(), error)) {
+        std::cerr << "lumopark: " << error << "\n";
+        return false;
+    }
+    std::cout << "lumopark: wrote " << options.screenshot << " (" << size.x << "x" << size.y << ") at "
+              << world->Time() << " s" << std::endl;
+    return true;
+}
+
+void GameApp::CountStats(double dt, double update, double draw, int drawCalls, std::int64_t triangles) {
+    StatsWindow& s = statsWindow;
+    ++s.frames;
+    s.seconds += dt;
+    s.update += update;
+    s.draw += draw;
+    s.drawCalls = drawCalls;
+    s.triangles = triangles;
+    if (s.seconds < 1.0) return;
+    std::printf("stats: %d frames in %.2f s, frame %.2f ms, update %.3f ms, render %.3f ms, %d draw calls, %lld triangles\n",
+                s.frames, s.seconds, 1000.0 * s.seconds / s.frames, 1000.0 * s.update / s.frames,
+                1000.0 * s.draw / s.frames, s.drawCalls, static_cast<long long>(s.triangles));
+    std::fflush(stdout);
+    s = StatsWindow{};
+}
+
+bool GameApp::Frame(double dt) {
+    if (quit) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        bridge->Handle(e);
+    }
+    if (quit) return false;
+
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    world->Process(dt);
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    FrameStats stats = renderer->Render(*world, window->DrawableSize());
+    const Uint64 t2 = SDL_GetPerformanceCounter();
+    if (options.stats) CountStats(dt, Seconds(t0, t1), Seconds(t1, t2), stats.drawCalls, stats.triangles);
+
+    if (options.at && world->Time() + 1e-9 >= *options.at) {
+        if (!options.screenshot.empty() && !Capture()) exitCode = 1;
+        return false;
+    }
+    window->Swap();
+    return true;
+}
+
+int GameApp::Run() {
+    std::string error;
+    if (!RunScript(error)) {
+        std::cerr << "lumopark: " << error << "\n";
+        return 1;
+    }
+    auto frame = [this](double dt) { return Frame(dt); };
+    if (options.offscreen)
+        FrameLoop::RunFixed(SimDriver::kFrame, frame);
+    else
+        FrameLoop::RunRealTime(frame, [this] { return world->targetFrameRate; });
+    return exitCode;
+}
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+// lumopark: the game in a desktop window (or offscreen for captures), started at build index 0.
+
+#include "platform/GameApp.h"
+#include "platform/GameOptions.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    Engine::GameOptions options = Engine::GameOptions::Parse(argc, argv);
+    if (!options.errors.empty()) {
+        for (const auto& e : options.errors) std::cerr << "lumopark: " << e << "\n";
+        std::cerr << Engine::GameOptions::Usage() << "\n";
+        return 2;
+    }
+    Engine::GameApp app(std::move(options));
+    std::string error;
+    if (!app.Start(error)) {
+        std::cerr << "lumopark: " << error << "\n";
+        return 1;
+    }
+    return app.Run();
+}

@@ -1,0 +1,76 @@
+#include "render/GlyphAtlas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+constexpr std::array<float, 10> kBuckets{12, 16, 20, 24, 32, 40, 48, 64, 96, 128};
+// Empty pixels around each glyph so linear filtering never bleeds a neighbour in.
+constexpr int kPadding = 2;
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(const FontFace& face, int size)
+    : face(face), size(size), pixels(static_cast<std::size_t>(size) * size, 0) {}
+
+float GlyphAtlas::BucketSize(float pixelSize) {
+    for (float b : kBuckets)
+        if (pixelSize <= b) return b;
+    return kBuckets.back();
+}
+
+void GlyphAtlas::Clear() {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    glyphs.clear();
+    shelfX = shelfY = shelfHeight = 0;
+    dirty = true;
+    ++generation;
+}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (w + kPadding > size || h + kPadding > size) return false;
+    if (shelfX + w + kPadding > size) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
+    }
+    if (shelfY + h + kPadding > size) return false;
+    x = shelfX + kPadding;
+    y = shelfY + kPadding;
+    shelfX += w + kPadding;
+    shelfHeight = std::max(shelfHeight, h + kPadding);
+    return true;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint, float pixelSize) {
+    const float bucket = BucketSize(pixelSize);
+    const auto key = std::make_pair(codepoint, static_cast<int>(bucket));
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+
+    FontFace::Bitmap bitmap = face.Render(codepoint, bucket);
+    int x = 0, y = 0;
+    if (bitmap.width > 0 && !Place(bitmap.width, bitmap.height, x, y)) {
+        Clear();
+        Place(bitmap.width, bitmap.height, x, y);
+    }
+    AtlasGlyph g;
+    g.renderedSize = bucket;
+    g.offset = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top)};
+    g.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+    if (bitmap.width > 0) {
+        for (int row = 0; row < bitmap.height; ++row)
+            std::copy_n(bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width, bitmap.width,
+                        pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * size + x);
+        const float inv = 1.0f / static_cast<float>(size);
+        g.uvMin = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
+        g.uvMax = {static_cast<float>(x + bitmap.width) * inv, static_cast<float>(y + bitmap.height) * inv};
+        dirty = true;
+    }
+    return glyphs.emplace(key, g).first->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/render/MeshRenderer.h"
+#include "render/MeshData.h"
+
+namespace Engine {
+
+/// Builds the primitive meshes in code, so the game ships no model files.
+///
+/// Every shape is centred on the origin and fits the unit cube: the box, rounded box, sphere
+/// and cylinder touch all six faces (the cylinder and capsule stand along y), the capsule is
+/// 0.5 wide and 1 tall, the plane is the unit square in x–z facing +y, and the quad is the unit
+/// square in x–y facing −z (towards a camera looking along +z).
+class MeshBuilder {
+public:
+    /// The mesh for `kind`.
+    static MeshData Build(MeshKind kind);
+
+    /// An axis-aligned box of size 1 with flat faces.
+    static MeshData Box();
+    /// A unit box whose edges and corners are rounded with radius `radius`.
+    static MeshData RoundedBox(float radius = 0.12f, int arcSteps = 3);
+    /// A cylinder of diameter 1 and height 1 along y with `segments` sides.
+    static MeshData Cylinder(int segments = 20);
+    /// A sphere of diameter 1 with `segments` around and `rings` from pole to pole.
+    static MeshData Sphere(int segments = 16, int rings = 10);
+    /// A capsule of diameter 0.5 and height 1 along y.
+    static MeshData Capsule(int segments = 14, int capRings = 4);
+    /// The unit square in x–z facing +y.
+    static MeshData Plane();
+    /// The unit square in x–y facing −z.
+    static MeshData Quad();
+};
+
+}  // namespace Engine

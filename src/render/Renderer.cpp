@@ -1,0 +1,320 @@
+#include "render/Renderer.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "render/MeshBuilder.h"
+#include "render/ProceduralAnimation.h"
+#include "render/RenderShaders.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kModel0 = 2,
+    kNormal0 = 6,
+    kColor = 9,
+    kBlobA = 2,
+    kBlobB = 3,
+    kUiPosition = 0,
+    kUiUv = 1,
+    kUiColor = 2,
+    kUiShape = 3,
+    kUiMode = 4,
+};
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (!ready) return;
+    GLuint vaos[2] = {emptyVao, uiVao};
+    gl.DeleteVertexArrays(2, vaos);
+    GLuint buffers[2] = {uiVertexBuffer, uiIndexBuffer};
+    gl.DeleteBuffers(2, buffers);
+    gl.DeleteTextures(1, &glyphTexture);
+}
+
+bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error) {
+    if (!font.Load(fontFile, error)) return false;
+    if (!gl.Load(loader, error)) return false;
+    if (!BuildPrograms(dialect, error)) return false;
+    BuildMeshes();
+    textures.Init(gl);
+    atlas = std::make_unique<GlyphAtlas>(font);
+
+    gl.GenTextures(1, &glyphTexture);
+    gl.BindTexture(Gl::kTexture2D, glyphTexture);
+    gl.TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinear));
+    gl.TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
+    gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
+    gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
+    UploadGlyphs();
+
+    gl.GenVertexArrays(1, &emptyVao);
+    gl.GenVertexArrays(1, &uiVao);
+    gl.BindVertexArray(uiVao);
+    gl.GenBuffers(1, &uiVertexBuffer);
+    gl.GenBuffers(1, &uiIndexBuffer);
+    gl.BindBuffer(Gl::kArrayBuffer, uiVertexBuffer);
+    gl.BindBuffer(Gl::kElementArrayBuffer, uiIndexBuffer);
+    auto attribute = [&](GLuint location, GLint floats, std::size_t offset) {
+        gl.EnableVertexAttribArray(location);
+        gl.VertexAttribPointer(location, floats, Gl::kFloat, 0, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(kUiPosition, 3, offsetof(UiVertex, position));
+    attribute(kUiUv, 2, offsetof(UiVertex, uv));
+    attribute(kUiColor, 4, offsetof(UiVertex, color));
+    attribute(kUiShape, 4, offsetof(UiVertex, shape));
+    attribute(kUiMode, 2, offsetof(UiVertex, mode));
+    gl.BindVertexArray(0);
+    if (GLenum e = gl.GetError(); e != Gl::kNoError) {
+        error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    ready = true;
+    return true;
+}
+
+bool Renderer::BuildPrograms(GlDialect dialect, std::string& error) {
+    using namespace RenderShaders;
+    return meshProgram.Build(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
+                             {{kPosition, "aPosition"},
+                              {kNormal, "aNormal"},
+                              {kModel0, "aModel0"},
+                              {kModel0 + 1, "aModel1"},
+                              {kModel0 + 2, "aModel2"},
+                              {kModel0 + 3, "aModel3"},
+                              {kNormal0, "aNormal0"},
+                              {kNormal0 + 1, "aNormal1"},
+                              {kNormal0 + 2, "aNormal2"},
+                              {kColor, "aColor"}},
+                             error) &&
+           shadowProgram.Build(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
+                               {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error) &&
+           darkenProgram.Build(gl, dialect, "darken", kFullscreenVertex, kFullscreenFragment, {}, error) &&
+           uiProgram.Build(gl, dialect, "ui", kUiVertex, kUiFragment,
+                           {{kUiPosition, "aPosition"},
+                            {kUiUv, "aUv"},
+                            {kUiColor, "aColor"},
+                            {kUiShape, "aShape"},
+                            {kUiMode, "aMode"}},
+                           error);
+}
+
+void Renderer::BuildMeshes() {
+    std::vector<GpuMesh::InstanceAttribute> shape;
+    for (GLuint i = 0; i < 4; ++i) shape.push_back({kModel0 + i, 4, offsetof(InstanceRecord, model) + i * sizeof(glm::vec4)});
+    for (GLuint i = 0; i < 3; ++i)
+        shape.push_back({kNormal0 + i, 3, offsetof(InstanceRecord, normal) + i * sizeof(glm::vec3)});
+    shape.push_back({kColor, 4, offsetof(InstanceRecord, color)});
+    for (std::size_t k = 0; k < SceneDrawList::kMeshKinds; ++k) {
+        meshes[k] = std::make_unique<GpuMesh>();
+        meshes[k]->Create(gl, MeshBuilder::Build(static_cast<MeshKind>(k)), sizeof(InstanceRecord), shape.data(),
+                          shape.size());
+    }
+    const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)}, {kBlobB, 4, offsetof(BlobRecord, b)}};
+    blobMesh = std::make_unique<GpuMesh>();
+    blobMesh->Create(gl, MeshBuilder::Plane(), sizeof(BlobRecord), blob, 2);
+}
+
+void Renderer::UploadGlyphs() {
+    if (!atlas->Dirty()) return;
+    gl.BindTexture(Gl::kTexture2D, glyphTexture);
+    gl.PixelStorei(Gl::kUnpackAlignment, 1);
+    gl.TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kR8), atlas->Size(), atlas->Size(), 0, Gl::kRed,
+                  Gl::kUnsignedByte, atlas->Pixels().data());
+    atlas->MarkUploaded();
+}
+
+void Renderer::DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
+                          const glm::mat4& viewProj) {
+    meshProgram.Use();
+    meshProgram.Set("uViewProj", viewProj);
+    glm::vec3 toLight = -scene.light.direction;
+    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+    meshProgram.Set("uToLight", toLight);
+    meshProgram.Set("uLightColor", scene.light.lightColor);
+    meshProgram.Set("uAmbient", scene.light.ambientColor);
+    for (std::size_t k = 0; k < SceneDrawList::kMeshKinds; ++k) {
+        const auto& group = groups[k];
+        if (group.empty()) continue;
+        records.resize(group.size());
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const MeshInstance& m = group[i];
+            InstanceRecord& r = records[i];
+            for (int c = 0; c < 4; ++c) r.model[c] = m.model[c];
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m.model));
+            for (int c = 0; c < 3; ++c) r.normal[c] = normal[c];
+            r.color = m.color;
+        }
+        meshes[k]->DrawInstanced(records.data(), records.size());
+    }
+}
+
+void Renderer::DrawShadows(const glm::mat4& viewProj) {
+    if (scene.shadows.empty()) return;
+    std::vector<BlobRecord> blobs(scene.shadows.size());
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const ShadowBlob& s = scene.shadows[i];
+        blobs[i].a = glm::vec4(s.center, s.axisX);
+        blobs[i].b = glm::vec4(s.axisZ, s.strength, 0.0f);
+    }
+    // Darkness goes into alpha only, keeping the strongest patch where several overlap.
+    gl.ColorMask(0, 0, 0, 1);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.Clear(Gl::kColorBufferBit);
+    gl.Enable(Gl::kBlend);
+    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kMax);
+    gl.DepthMask(0);
+    shadowProgram.Use();
+    shadowProgram.Set("uViewProj", viewProj);
+    shadowProgram.Set("uGround", scene.light.groundHeight + 0.01f);
+    blobMesh->DrawInstanced(blobs.data(), blobs.size());
+
+    // Multiply the picture by one minus that darkness, then make alpha opaque again.
+    gl.ColorMask(1, 1, 1, 0);
+    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kFuncAdd);
+    gl.BlendFuncSeparate(Gl::kZero, Gl::kOneMinusDstAlpha, Gl::kZero, Gl::kOne);
+    gl.Disable(Gl::kDepthTest);
+    darkenProgram.Use();
+    gl.BindVertexArray(emptyVao);
+    gl.DrawArrays(Gl::kTriangles, 0, 3);
+    gl.BindVertexArray(0);
+    gl.ColorMask(0, 0, 0, 1);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(Gl::kColorBufferBit);
+    gl.ColorMask(1, 1, 1, 1);
+    gl.Enable(Gl::kDepthTest);
+    gl.DepthMask(1);
+    gl.Disable(Gl::kBlend);
+}
+
+void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
+    if (ui.Indices().empty()) return;
+    UploadGlyphs();
+    gl.BindVertexArray(uiVao);
+    gl.BindBuffer(Gl::kArrayBuffer, uiVertexBuffer);
+    gl.BindBuffer(Gl::kElementArrayBuffer, uiIndexBuffer);
+    const auto& v = ui.Vertices();
+    const auto& i = ui.Indices();
+    if (v.size() > uiVertexCapacity) {
+        uiVertexCapacity = v.size() * 2;
+        gl.BufferData(Gl::kArrayBuffer, static_cast<GLsizeiptr>(uiVertexCapacity * sizeof(UiVertex)), nullptr,
+                      Gl::kStreamDraw);
+    }
+    if (i.size() > uiIndexCapacity) {
+        uiIndexCapacity = i.size() * 2;
+        gl.BufferData(Gl::kElementArrayBuffer, static_cast<GLsizeiptr>(uiIndexCapacity * sizeof(std::uint32_t)),
+                      nullptr, Gl::kStreamDraw);
+    }
+    gl.BufferSubData(Gl::kArrayBuffer, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
+    gl.BufferSubData(Gl::kElementArrayBuffer, 0, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint32_t)), i.data());
+
+    uiProgram.Use();
+    uiProgram.Set("uMatrix", matrix);
+    uiProgram.Set("uSprite", 0);
+    uiProgram.Set("uGlyphs", 1);
+    gl.ActiveTexture(Gl::kTexture0 + 1);
+    gl.BindTexture(Gl::kTexture2D, glyphTexture);
+    gl.ActiveTexture(Gl::kTexture0);
+    gl.Enable(Gl::kBlend);
+    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kFuncAdd);
+    gl.BlendFuncSeparate(Gl::kOne, Gl::kOneMinusSrcAlpha, Gl::kZero, Gl::kOne);
+    gl.DepthMask(0);
+    if (depthTested)
+        gl.Enable(Gl::kDepthTest);
+    else
+        gl.Disable(Gl::kDepthTest);
+    for (const UiBatch& b : ui.Batches()) {
+        if (b.count == 0) continue;
+        gl.BindTexture(Gl::kTexture2D, textures.Get(b.texture));
+        if (b.clipped) {
+            gl.Enable(Gl::kScissorTest);
+            gl.Scissor(b.clip.x, b.clip.y, b.clip.z, b.clip.w);
+        } else {
+            gl.Disable(Gl::kScissorTest);
+        }
+        gl.DrawElements(Gl::kTriangles, static_cast<GLsizei>(b.count), Gl::kUnsignedInt,
+                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
+    }
+    gl.Disable(Gl::kScissorTest);
+    gl.Disable(Gl::kBlend);
+    gl.DepthMask(1);
+    gl.Enable(Gl::kDepthTest);
+    gl.BindVertexArray(0);
+}
+
+FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
+    FrameStats stats;
+    if (!ready) return stats;
+    gl.ResetCounters();
+    scene.Build(world, world.GetSystem<ProceduralAnimation>());
+    target.Resize(gl, drawableSize);
+    target.Bind();
+    const glm::vec2 size(target.Size());
+
+    const glm::vec4 sky = scene.light.clearColor;
+    gl.ColorMask(1, 1, 1, 1);
+    gl.DepthMask(1);
+    gl.ClearColor(sky.x, sky.y, sky.z, 1.0f);
+    gl.Clear(Gl::kColorBufferBit | Gl::kDepthBufferBit);
+
+    if (scene.camera) {
+        const glm::mat4 view = scene.camera->ViewMatrix();
+        const glm::mat4 viewProj = scene.camera->ProjectionMatrix(size.x / size.y) * view;
+        gl.Enable(Gl::kDepthTest);
+        gl.DepthFunc(Gl::kLequal);
+        // Shapes run counter-clockwise seen from outside; whether that is clockwise on screen
+        // depends on the handedness of the camera's matrices.
+        gl.Enable(Gl::kCullFace);
+        gl.CullFace(Gl::kBack);
+        gl.FrontFace(glm::determinant(viewProj) > 0.0f ? 0x0900 : Gl::kCcw);
+        DrawShapes(scene.opaque, viewProj);
+        gl.Disable(Gl::kCullFace);
+        DrawShadows(viewProj);
+        gl.Enable(Gl::kBlend);
+        gl.BlendFuncSeparate(Gl::kOne, Gl::kOneMinusSrcAlpha, Gl::kZero, Gl::kOne);
+        gl.DepthMask(0);
+        DrawShapes(scene.translucent, viewProj);
+        gl.DepthMask(1);
+        gl.Disable(Gl::kBlend);
+
+        ui.Begin(&font, atlas.get());
+        const float tanHalf = std::tan(glm::radians(scene.camera->fieldOfView) * 0.5f);
+        const glm::vec3 eye = scene.camera->transform->Position();
+        for (const WorldLabel& label : scene.labels) {
+            // Roughly how many pixels one size unit covers where the label stands.
+            float unit = 0.01f * glm::length(glm::vec3(label.model[1]));
+            float pixelsPerWorld = scene.camera->orthographic
+                                       ? size.y / (2.0f * scene.camera->orthographicSize)
+                                       : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
+            ui.AddWorldLabel(label, unit * pixelsPerWorld);
+        }
+        DrawUi(viewProj, true);
+        stats.instances = scene.InstanceCount();
+        stats.uiQuads += ui.QuadCount();
+    }
+
+    ui.Begin(&font, atlas.get());
+    for (const Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);
+    DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
+    stats.uiQuads += ui.QuadCount();
+
+    target.BlitToWindow();
+    stats.drawCalls = gl.DrawCalls();
+    stats.triangles = gl.Triangles();
+    return stats;
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "render/FontFace.h"
+#include "render/GlApi.h"
+#include "render/GlyphAtlas.h"
+#include "render/GpuMesh.h"
+#include "render/RenderTarget.h"
+#include "render/SceneDrawList.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+#include "render/UiDrawList.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class World;
+
+/// What one frame cost the GPU side.
+struct FrameStats {
+    /// Draw calls issued.
+    int drawCalls = 0;
+    /// Triangles submitted.
+    std::int64_t triangles = 0;
+    /// Shape instances drawn.
+    std::size_t instances = 0;
+    /// UI and label quads drawn.
+    std::size_t uiQuads = 0;
+};
+
+/// Draws a world's scene tree with GL (ES 3.0 or 3.3 core): shapes, shadows, labels and canvases.
+///
+/// A frame is drawn into an own framebuffer in this order: clear to the scene's sky colour;
+/// opaque shapes, one instanced draw per primitive kind; the blob shadows into the alpha channel
+/// and one full-screen pass that darkens the frame by it (so shadows only fall where the ground
+/// shows and overlapping patches do not stack); translucent shapes; world labels (depth-tested);
+/// the canvases bottom-most first. Then it is copied to the window. The renderer reads the tree
+/// and never changes it; the one exception is the animation system's consumption of triggers.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Loads GL through `loader`, builds the programs and meshes and reads the font at
+    /// `fontFile`; false and `error` set when any of it fails.
+    bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
+    /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
+    FrameStats Render(World& world, glm::ivec2 drawableSize);
+    /// The last frame's pixels, RGBA rows from the top.
+    std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
+    /// Size of the last frame.
+    glm::ivec2 FrameSize() const { return target.Size(); }
+    /// The font in use.
+    const FontFace& Font() const { return font; }
+    /// What the last frame gathered from the tree.
+    const SceneDrawList& DrawList() const { return scene; }
+
+private:
+    /// One shape instance as the mesh shader reads it.
+    struct InstanceRecord {
+        glm::vec4 model[4];
+        glm::vec3 normal[3];
+        glm::vec4 color;
+    };
+    /// One shadow patch as the shadow shader reads it.
+    struct BlobRecord {
+        glm::vec4 a;
+        glm::vec4 b;
+    };
+
+    bool BuildPrograms(GlDialect dialect, std::string& error);
+    void BuildMeshes();
+    void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
+                    const glm::mat4& viewProj);
+    void DrawShadows(const glm::mat4& viewProj);
+    void DrawUi(const glm::mat4& matrix, bool depthTested);
+    void UploadGlyphs();
+
+    GlApi gl;
+    ShaderProgram meshProgram, shadowProgram, darkenProgram, uiProgram;
+    std::array<std::unique_ptr<GpuMesh>, SceneDrawList::kMeshKinds> meshes;
+    std::unique_ptr<GpuMesh> blobMesh;
+    GLuint emptyVao = 0, uiVao = 0, uiVertexBuffer = 0, uiIndexBuffer = 0, glyphTexture = 0;
+    std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
+    RenderTarget target;
+    TextureCache textures;
+    FontFace font;
+    std::unique_ptr<GlyphAtlas> atlas;
+    SceneDrawList scene;
+    UiDrawList ui;
+    std::vector<InstanceRecord> records;
+    bool ready = false;
+};
+
+}  // namespace Engine

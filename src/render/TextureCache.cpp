@@ -1,0 +1,58 @@
+#include "render/TextureCache.h"
+
+#include "engine/log/Log.h"
+
+#include <stb/stb_image.h>
+
+#include <vector>
+
+namespace Engine {
+
+TextureCache::~TextureCache() {
+    if (!gl) return;
+    for (auto& [file, id] : textures) gl->DeleteTextures(1, &id);
+}
+
+void TextureCache::Init(GlApi& api) { gl = &api; }
+
+GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
+    GLuint id = 0;
+    gl->GenTextures(1, &id);
+    gl->BindTexture(Gl::kTexture2D, id);
+    gl->PixelStorei(Gl::kUnpackAlignment, 1);
+    gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
+                   rgba);
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinear));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
+    return id;
+}
+
+GLuint TextureCache::White() {
+    auto it = textures.find(std::string());
+    if (it != textures.end()) return it->second;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    return textures[std::string()] = Upload(1, 1, white);
+}
+
+GLuint TextureCache::Get(const std::string& file) {
+    if (file.empty()) return White();
+    auto it = textures.find(file);
+    if (it != textures.end()) return it->second;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
+        return textures[file] = White();
+    }
+    std::vector<unsigned char> premultiplied(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
+        unsigned a = premultiplied[i + 3];
+        for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+    }
+    return textures[file] = Upload(w, h, premultiplied.data());
+}
+
+}  // namespace Engine

@@ -1,0 +1,196 @@
+#include "render/UiDrawList.h"
+
+#include "engine/render/RoundedCorners.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "render/SceneDrawList.h"
+#include "render/TextLayout.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+/// A button tints its target image (or, with none set, the image on its own object).
+glm::vec4 TintFor(const Image& image, const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        if (const auto* button = o->GetComponent<Button>()) {
+            if (button->targetGraphic.Raw() == &image || (!button->targetGraphic.IsSet() && o == &object))
+                return button->TintColor();
+        }
+        if (o != &object) break;
+    }
+    return glm::vec4(1.0f);
+}
+
+}  // namespace
+
+void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a) {
+    face = f;
+    atlas = a;
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+    clipped = false;
+}
+
+void UiDrawList::Need(const std::string& texture) {
+    bool fits = !batches.empty() && batches.back().clipped == clipped && (!clipped || batches.back().clip == clip) &&
+                (texture.empty() || batches.back().texture.empty() || batches.back().texture == texture);
+    if (!fits) {
+        UiBatch b;
+        b.first = static_cast<std::uint32_t>(indices.size());
+        b.clipped = clipped;
+        b.clip = clip;
+        batches.push_back(b);
+    }
+    if (!texture.empty()) batches.back().texture = texture;
+}
+
+void UiDrawList::PushQuad(const UiVertex (&v)[4]) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), v, v + 4);
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches.back().count += 6;
+}
+
+void UiDrawList::AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
+                               float mode, float radius, const Rect& shapeRect) {
+    if (r.Width() <= 0.0f || r.Height() <= 0.0f) return;
+    const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+    const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+    const glm::vec2 centre = shapeRect.Center();
+    const glm::vec2 half = shapeRect.Size() * 0.5f * map.scale;
+    UiVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = glm::vec3(map.ToScreen(corners[i]), 0.0f);
+        v[i].uv = uvs[i];
+        v[i].color = color;
+        v[i].shape = glm::vec4((corners[i] - centre) * map.scale, half);
+        v[i].mode = {mode, radius};
+    }
+    PushQuad(v);
+}
+
+void UiDrawList::AddCanvas(const Canvas& canvas, glm::vec2 screenSize) {
+    Mapping map;
+    map.scale = UiSystem::CanvasScale(screenSize, canvas.referenceResolution);
+    map.origin = UiSystem::CanvasToScreen(glm::vec2(0.0f), screenSize, canvas.referenceResolution);
+    clipped = false;
+    VisitUi(*canvas.gameObject, map, false, glm::ivec4(0));
+}
+
+void UiDrawList::VisitUi(const GameObject& object, const Mapping& map, bool clip0, glm::ivec4 clipRect) {
+    clipped = clip0;
+    clip = clipRect;
+    for (const auto& c : object.Components()) {
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            AddImage(*image, object, map);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            AddLabel(*text, object, map);
+    }
+    // A scroll area shows its subtree only inside its own rectangle.
+    if (object.GetComponent<ScrollRect>()) {
+        Rect r = RectTransform::PlacementOf(object).CanvasRect();
+        glm::vec2 a = map.ToScreen(r.min), b = map.ToScreen(r.max);
+        glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+                       0, 0);
+        glm::ivec2 far(static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y))));
+        if (clip0) {
+            glm::ivec2 lo = glm::max(glm::ivec2(own.x, own.y), glm::ivec2(clipRect.x, clipRect.y));
+            glm::ivec2 hi = glm::min(far, glm::ivec2(clipRect.x + clipRect.z, clipRect.y + clipRect.w));
+            own = glm::ivec4(lo, glm::max(hi - lo, glm::ivec2(0)));
+        } else {
+            own.z = far.x - own.x;
+            own.w = far.y - own.y;
+        }
+        clip0 = true;
+        clipRect = own;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject* child = object.Child(i);
+        if (child->ActiveSelf()) VisitUi(*child, map, clip0, clipRect);
+    }
+}
+
+void UiDrawList::AddImage(const Image& image, const GameObject& object, const Mapping& map) {
+    glm::vec4 color = image.color * TintFor(image, object);
+    if (color.w <= 0.0f) return;
+    const Rect r = RectTransform::PlacementOf(object).CanvasRect();
+    float radius = 0.0f;
+    if (const auto* rounded = object.GetComponent<RoundedCorners>())
+        radius = std::clamp(rounded->radius, 0.0f, std::min(r.Width(), r.Height()) * 0.5f) * map.scale;
+    const Sprite* sprite = image.sprite.get();
+    if (!sprite || sprite->file.empty()) {
+        Need({});
+        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSolid, radius, r);
+        return;
+    }
+    Need(sprite->file);
+    if (!sprite->HasBorder() || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) {
+        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSprite, radius, r);
+        return;
+    }
+    // Nine slices: the border keeps its size in canvas units (one per sprite pixel), shrunk
+    // evenly when the rectangle is smaller than the two borders together.
+    const glm::vec2 px(sprite->pixelSize);
+    glm::vec2 lo(sprite->border.x, sprite->border.z), hi(sprite->border.y, sprite->border.w);
+    const glm::vec2 fit = glm::min(glm::vec2(1.0f), r.Size() / glm::max(lo + hi, glm::vec2(1e-4f)));
+    const float shrink = std::min(fit.x, fit.y);
+    const float xs[4] = {r.min.x, r.min.x + lo.x * shrink, r.max.x - hi.x * shrink, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + lo.y * shrink, r.max.y - hi.y * shrink, r.max.y};
+    const float us[4] = {0.0f, lo.x / px.x, 1.0f - hi.x / px.x, 1.0f};
+    const float vs[4] = {0.0f, lo.y / px.y, 1.0f - hi.y / px.y, 1.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                          color, kSprite, radius, r);
+}
+
+void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapping& map) {
+    if (!face || !atlas || text.GetText().empty()) return;
+    const UiPlacement placement = RectTransform::PlacementOf(object);
+    const Rect box = placement.localRect;
+    const float pixelsPerUnit = map.scale * std::max(std::abs(placement.scale.x), std::abs(placement.scale.y));
+    if (pixelsPerUnit <= 0.0f) return;
+    std::vector<GlyphQuad> quads =
+        TextLayout::Layout(text.Runs(), *face, *atlas, box.Size(), text.alignment, pixelsPerUnit);
+    Need({});
+    for (const GlyphQuad& q : quads) {
+        glm::vec2 a = placement.ToCanvas(box.min + q.min), b = placement.ToCanvas(box.min + q.max);
+        Rect r{glm::min(a, b), glm::max(a, b)};
+        AddScreenQuad(r, map, q.uvMin, q.uvMax, q.color, kGlyph, 0.0f, r);
+    }
+}
+
+void UiDrawList::AddWorldLabel(const WorldLabel& label, float pixelsPerUnit) {
+    if (!face || !atlas || !label.text || label.text->GetText().empty()) return;
+    std::vector<GlyphQuad> quads = TextLayout::Layout(label.text->Runs(), *face, *atlas, glm::vec2(0.0f),
+                                                      label.text->alignment, std::max(pixelsPerUnit, 0.05f));
+    clipped = false;
+    Need({});
+    // One size unit is 0.01 world units; layout y points down, the label's +y points up.
+    const glm::mat4& m = label.model;
+    for (const GlyphQuad& q : quads) {
+        const glm::vec2 corners[4] = {q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}};
+        const glm::vec2 uvs[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+        UiVertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            glm::vec4 p = m * glm::vec4(corners[i].x * 0.01f, -corners[i].y * 0.01f, 0.0f, 1.0f);
+            v[i].position = glm::vec3(p);
+            v[i].uv = uvs[i];
+            v[i].color = q.color;
+            v[i].mode = {kGlyph, 0.0f};
+        }
+        PushQuad(v);
+    }
+}
+
+}  // namespace Engine

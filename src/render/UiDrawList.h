@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+class FontFace;
+class GameObject;
+class GlyphAtlas;
+class Image;
+class Text;
+struct WorldLabel;
+class Sprite;
+
+/// One corner of a UI quad as the UI shader reads it.
+struct UiVertex {
+    /// Screen pixels (bottom-left origin, z 0) for canvases; world position for labels.
+    glm::vec3 position{0.0f};
+    /// Texture coordinate in the sprite or the glyph atlas.
+    glm::vec2 uv{0.0f};
+    /// Straight-alpha colour.
+    glm::vec4 color{1.0f};
+    /// Position relative to the quad's centre and the quad's half size, in pixels (rounded corners).
+    glm::vec4 shape{0.0f};
+    /// x: what to sample (UiDrawList::kSprite, kGlyph, kSolid); y: corner radius in pixels.
+    glm::vec2 mode{0.0f};
+};
+
+/// A stretch of indices drawn with one sprite texture and one clip rectangle.
+struct UiBatch {
+    /// Sprite file sampled by the batch's sprite quads (empty: none needed).
+    std::string texture;
+    /// Clip rectangle in screen pixels (x, y from the bottom-left, width, height).
+    glm::ivec4 clip{0};
+    /// Whether `clip` applies.
+    bool clipped = false;
+    /// First index and number of indices.
+    std::uint32_t first = 0, count = 0;
+};
+
+/// The screen layers and world labels of a frame as textured quads, built without touching GL.
+///
+/// A canvas is walked in pre-order, so children cover their parents and later siblings earlier
+/// ones. Images become a quad, nine quads when their sprite has a border, or a rounded shape
+/// when they carry RoundedCorners; a button's target image takes the button's tint. Labels are
+/// laid out by TextLayout with glyphs from the atlas. Scroll areas clip their subtree. Quads that
+/// need no sprite (plain colours, glyphs) join any batch, so a screen costs one draw per change
+/// of sprite or clip.
+class UiDrawList {
+public:
+    /// Sample the sprite texture.
+    static constexpr float kSprite = 0.0f;
+    /// Sample the glyph atlas's coverage.
+    static constexpr float kGlyph = 1.0f;
+    /// Plain colour.
+    static constexpr float kSolid = 2.0f;
+
+    /// Starts an empty list; `face` and `atlas` may be null (labels are then skipped).
+    void Begin(const FontFace* face, GlyphAtlas* atlas);
+    /// Adds a root canvas for a screen of `screenSize` pixels.
+    void AddCanvas(const Canvas& canvas, glm::vec2 screenSize);
+    /// Adds a world label; `pixelsPerUnit` is about how many screen pixels one layout unit covers.
+    void AddWorldLabel(const WorldLabel& label, float pixelsPerUnit);
+
+    /// The vertices.
+    const std::vector<UiVertex>& Vertices() const { return vertices; }
+    /// The indices (six per quad).
+    const std::vector<std::uint32_t>& Indices() const { return indices; }
+    /// The batches in drawing order.
+    const std::vector<UiBatch>& Batches() const { return batches; }
+    /// Number of quads.
+    std::size_t QuadCount() const { return indices.size() / 6; }
+
+private:
+    struct Mapping {
+        glm::vec2 origin{0.0f};  // screen pixel of canvas point (0, 0)
+        float scale = 1.0f;      // screen pixels per canvas unit
+        glm::vec2 ToScreen(glm::vec2 p) const { return {origin.x + p.x * scale, origin.y - p.y * scale}; }
+    };
+    void VisitUi(const GameObject& object, const Mapping& map, bool clipped, glm::ivec4 clip);
+    void AddImage(const Image& image, const GameObject& object, const Mapping& map);
+    void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
+    /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
+    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
+                       float mode, float radius, const Rect& shapeRect);
+    void Need(const std::string& texture);
+    void PushQuad(const UiVertex (&v)[4]);
+
+    const FontFace* face = nullptr;
+    GlyphAtlas* atlas = nullptr;
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UiBatch> batches;
+    bool clipped = false;
+    glm::ivec4 clip{0};
+};
+
+}  // namespace Engine
