@@ -14,6 +14,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace Engine {
+class Collider;
+struct RaycastHit;
+}  // namespace Engine
+
 namespace Lumo::Scripts {
 
 class Garage;
@@ -72,6 +77,47 @@ public:
     /// The body parts that take the colour's material.
     const std::vector<Engine::Ref<Engine::MeshRenderer>>& VehMesh() const { return vehMesh; }
 
+    /// The last free-slot search's result (empty when it found none); kept after a bounce-back.
+    const Engine::Ref<ParkingSlots>& Slot() const { return slot; }
+    /// Whether the vehicle holds the claim on `slot` taken by its current straight exit.
+    bool HoldsSlotClaim() const { return holdsSlotClaim; }
+
+    /// First frame: records home and scale, clears the tap guard and stands the vehicle level.
+    void Start() override;
+    /// Level editor: stands the vehicle level, keeping only its heading.
+    void OnValidate() override;
+    /// The tap: bumps into a vehicle in front, or claims a free slot and drives out.
+    void OnMouseDown() override;
+    /// Contacts with the lot's borders start the route; contacts with vehicles bounce back.
+    void OnTriggerEnter(Engine::Collider& other) override;
+
+    /// Makes the current world position the home position.
+    void SetInitialPosition();
+    /// True when a standing vehicle lies on either front diagonal (both rays must hit something).
+    bool CheckForObstacles();
+    /// Claims `slot` and drives straight out of the lot at 12 units per second.
+    void MoveCarStraight();
+    /// A short shake of a vehicle that was struck.
+    void ShakeVehicle();
+
+    /// The slot scale (1, 1, 1) when `shift`, else the first-frame scale.
+    void ChangeScale(bool shift);
+    /// The side run after the lower edge: turns towards `collider` and slides to local x `distance`.
+    void MoveToSideBorder(Engine::Transform& collider, float distance);
+    /// The road approach after a side border: along z onto the road line, then into the slot.
+    void MoveToTargetFromBorder();
+    /// The upper border: turns towards the slot and goes straight into it.
+    void MoveToTargetFromUpBorder();
+    /// The curved approach through the slot's enter point to its stop point, then the arrival.
+    void MoveToSlot();
+
+    /// Claims the first seat without a child and returns it; null when every seat has one.
+    Engine::Transform* GetFreeSeat();
+    /// Once every seat is claimed: full, and 1 s of real time later the departure and win report.
+    void IsVehicleFull();
+    /// The departure: backs out towards the slot's enter point, then drives to the exit.
+    void VehicleGoing();
+
     /// Declares the stored fields.
     static void DeclareFields(Engine::Fields<Vehicle>& f) {
         f.Add("vehicleColor", &Vehicle::vehicleColor)
@@ -87,6 +133,17 @@ public:
     }
 
 private:
+    bool CheckForVehicleInFront(Engine::RaycastHit& hit);
+    static bool BlocksTheWay(const Engine::RaycastHit& hit);
+    void KeepHeadingOnly();
+    void ReplaceMove(Engine::TweenHandle move);
+    void HideRemovableParts();
+    void Arrive();
+    void DriveToExit();
+
+    /// Set by the straight exit that claimed `slot`, cleared once the claim is given back or the
+    /// vehicle has reached a border: only such a claim may be given back on a vehicle contact.
+    bool holdsSlotClaim = false;
     std::vector<Engine::Ref<Engine::MeshRenderer>> vehMesh;
     float distance = 30.0f;
     bool isCollided = false;
