@@ -1,16 +1,16 @@
 // One frame with 300 running tweens of every kind the game uses, and the number of heap
 // allocations such a frame makes once everything has started (it should be none).
 
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
-#include "engine/tween/Tweens.h"
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 std::atomic<long long> allocationCount{0};
@@ -61,8 +61,9 @@ struct Scene {
                     tweens.Rotate(t, {0, 350, 0}, Forever).SetEase(Engine::Ease::OutBack);
                     break;
                 case 3:
-                    tweens.Path(t, {{f, 0, 5}, {f + 5, 0, 5}, {f + 5, 0, 10}, {f, 0, 20}}, Forever,
-                                Engine::PathType::CatmullRom)
+                    tweens
+                        .Path(t, {{f, 0, 5}, {f + 5, 0, 5}, {f + 5, 0, 10}, {f, 0, 20}}, Forever,
+                              Engine::PathType::CatmullRom)
                         .OnWaypointChange([this](int) { ++completions; });
                     break;
                 case 4:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/routine/Coroutine.h"
-
 #include <exception>
+
+#include "engine/routine/Coroutine.h"
 
 namespace Engine {
 

@@ -1,19 +1,20 @@
 #include "engine/routine/RoutineRunner.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
-#include <algorithm>
-
 namespace Engine {
 
 namespace {
 // Game time is a running sum of frame steps; a wait of exactly 1 s at 120 frames per second must
-// end on the 120th frame even when the sum comes out a hair short.
-constexpr double TimeSlack = 1e-9;
+// end on the 120th frame even when the sum comes out a hair short. A microsecond is far below
+// any frame step.
+constexpr double TimeSlack = 1e-6;
 }  // namespace
 
 RoutineRunner::RoutineRunner(World& w) : world(w) {}
@@ -140,9 +141,7 @@ void StopCoroutine(const Component& owner, const RoutineHandle& handle) {
     owner.GetWorld().System<RoutineRunner>().StopCoroutine(handle);
 }
 
-void StopAllCoroutines(const Component& owner) {
-    owner.GetWorld().System<RoutineRunner>().StopAllCoroutines(owner);
-}
+void StopAllCoroutines(const Component& owner) { owner.GetWorld().System<RoutineRunner>().StopAllCoroutines(owner); }
 
 LUMO_REGISTER_SYSTEM(RoutineRunner, FramePhase::Routines, 0);
 

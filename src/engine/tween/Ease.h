@@ -12,6 +12,6 @@ float EaseValue(Ease ease, float x);
 
 #include "engine/serial/EnumTraits.h"
 LUMO_ENUM_NAMES(Engine::Ease, {Engine::Ease::Unset, "Unset"}, {Engine::Ease::Linear, "Linear"},
-                {Engine::Ease::InQuad, "InQuad"}, {Engine::Ease::OutQuad, "OutQuad"},
-                {Engine::Ease::InBack, "InBack"}, {Engine::Ease::OutBack, "OutBack"},
-                {Engine::Ease::InBounce, "InBounce"}, {Engine::Ease::OutBounce, "OutBounce"});
+                {Engine::Ease::InQuad, "InQuad"}, {Engine::Ease::OutQuad, "OutQuad"}, {Engine::Ease::InBack, "InBack"},
+                {Engine::Ease::OutBack, "OutBack"}, {Engine::Ease::InBounce, "InBounce"},
+                {Engine::Ease::OutBounce, "OutBounce"});

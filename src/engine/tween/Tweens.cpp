@@ -1,14 +1,14 @@
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Engine {
 
@@ -35,8 +35,8 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 glm::vec3 CatmullRom(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, float u) {
     const float u2 = u * u;
     const float u3 = u2 * u;
-    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * u3 + (2.0f * a - 5.0f * b + 4.0f * c - d) * u2 + (-a + c) * u +
-                   2.0f * b);
+    return 0.5f *
+           ((-a + 3.0f * b - 3.0f * c + d) * u3 + (2.0f * a - 5.0f * b + 4.0f * c - d) * u2 + (-a + c) * u + 2.0f * b);
 }
 
 // Point at parameter u in [0, 1] of segment `seg` of the travelled path.

@@ -42,8 +42,7 @@ const EaseCase kCases[] = {
 
 TEST(EaseTest, CurvesFollowTheirFormulas) {
     for (const EaseCase& c : kCases)
-        EXPECT_NEAR(Engine::EaseValue(c.ease, c.x), c.expected, 1e-5f)
-            << Engine::EnumName(c.ease) << " at " << c.x;
+        EXPECT_NEAR(Engine::EaseValue(c.ease, c.x), c.expected, 1e-5f) << Engine::EnumName(c.ease) << " at " << c.x;
 }
 
 TEST(EaseTest, EveryCurveRunsFromZeroToOne) {

@@ -1,6 +1,3 @@
-#include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +8,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -93,7 +94,11 @@ TEST_F(TweensTest, SpeedBasedDurationIsDistanceOverSpeedMeasuredAtStart) {
         int frames;
     };
     const Case cases[] = {
-        {"move 12 units at 12/s", [](auto& tw, auto& t) { return tw.Move(t, {0, 0, 12}, 12); }, 120},
+        {"move 12 units at 12/s",
+         [](auto& tw, auto& t) {
+             return tw.Move(t, {0, 0, 12}, 12);
+         },
+         120},
         {"moved halfway before start",
          [](auto& tw, auto& t) {
              TweenHandle h = tw.Move(t, {0, 0, 12}, 12);
@@ -107,8 +112,16 @@ TEST_F(TweensTest, SpeedBasedDurationIsDistanceOverSpeedMeasuredAtStart) {
              return tw.LocalMoveX(t, 6, 12);
          },
          60},
-        {"path length 3 + 4 at 7/s", [](auto& tw, auto& t) { return tw.Path(t, {{3, 0, 0}, {3, 4, 0}}, 7); }, 120},
-        {"rotate 90 degrees at 180/s", [](auto& tw, auto& t) { return tw.Rotate(t, {0, 90, 0}, 180); }, 60},
+        {"path length 3 + 4 at 7/s",
+         [](auto& tw, auto& t) {
+             return tw.Path(t, {{3, 0, 0}, {3, 4, 0}}, 7);
+         },
+         120},
+        {"rotate 90 degrees at 180/s",
+         [](auto& tw, auto& t) {
+             return tw.Rotate(t, {0, 90, 0}, 180);
+         },
+         60},
         {"value 0 to 30 at 60/s",
          [](auto& tw, auto&) {
              auto value = std::make_shared<float>(0.0f);
@@ -140,7 +153,8 @@ TEST_F(TweensTest, EulerRotationTakesTheShorterWayThroughZero) {
             t.SetLocalEulerAngles({0, c.startYaw, 0});
         else
             t.SetEulerAngles({0, c.startYaw, 0});
-        TweenHandle h = c.local ? tweens->LocalRotate(t, {0, c.endYaw, 0}, 1.0) : tweens->Rotate(t, {0, c.endYaw, 0}, 1.0);
+        TweenHandle h =
+            c.local ? tweens->LocalRotate(t, {0, c.endYaw, 0}, 1.0) : tweens->Rotate(t, {0, c.endYaw, 0}, 1.0);
         h.SetEase(Ease::Linear);
         Frames(1, 0.25);
         const float quarter = c.startYaw + std::remainder(c.endYaw - c.startYaw, 360.0f) * 0.25f;
@@ -359,9 +373,8 @@ TEST_F(TweensTest, DestroyedTargetOrOwnerStopsTheTweenSilently) {
     Engine::GameObject* bus = world.CreateObject("Bus");
     int completed = 0;
     TweenHandle onCar = tweens->Move(T(), {4, 0, 0}, 1.0).OnComplete([&] { ++completed; });
-    TweenHandle ownedByManager = tweens->Move(bus->transform, {4, 0, 0}, 1.0).SetOwner(*owner).OnComplete([&] {
-        ++completed;
-    });
+    TweenHandle ownedByManager =
+        tweens->Move(bus->transform, {4, 0, 0}, 1.0).SetOwner(*owner).OnComplete([&] { ++completed; });
     Frames(1);
     world.Destroy(car);
     world.Destroy(manager);
@@ -404,10 +417,12 @@ TEST_F(TweensTest, TweensUpdateInCreationOrderAndNewOnesWaitForTheNextFrame) {
     std::vector<std::string> order;
     auto make = [&](const std::string& name, double duration) {
         auto value = std::make_shared<float>(0.0f);
-        return tweens->Float([value] { return *value; }, [value, name, &order](float v) {
-            *value = v;
-            order.push_back(name);
-        }, 1, duration);
+        return tweens->Float([value] { return *value; },
+                             [value, name, &order](float v) {
+                                 *value = v;
+                                 order.push_back(name);
+                             },
+                             1, duration);
     };
     TweenHandle a = make("a", 1.0);
     make("b", 1.0);
@@ -460,7 +475,8 @@ TEST_F(TweensTest, KilledDelayedCallNeverRuns) {
 TEST_F(TweensTest, DelayedCallIsDroppedWithItsOwnersObject) {
     Owner* owner = car->AddComponent<Owner>();
     int owned = 0, free = 0;
-    tweens->DelayedCall(1.0, [&] { ++owned; }, owner);
+    tweens->DelayedCall(
+        1.0, [&] { ++owned; }, owner);
     tweens->DelayedCall(1.0, [&] { ++free; });
     Frames(60);
     world.Destroy(car);
@@ -475,8 +491,10 @@ TEST_F(TweensTest, SceneChangeDropsTheOldScenesPendingCalls) {
     Owner* survivor = keeper->AddComponent<Owner>();
     world.DontDestroyOnLoad(keeper);
     std::vector<std::string> ran;
-    tweens->DelayedCall(1.0, [&] { ran.push_back("departure"); }, vehicle);
-    tweens->DelayedCall(1.0, [&] { ran.push_back("keeper"); }, survivor);
+    tweens->DelayedCall(
+        1.0, [&] { ran.push_back("departure"); }, vehicle);
+    tweens->DelayedCall(
+        1.0, [&] { ran.push_back("keeper"); }, survivor);
     Frames(60);
     ASSERT_TRUE(world.LoadSceneFileNow(LUMO_TEST_FIXTURES "/engine/tween/NextScene.json").empty());
     const std::size_t mark = Engine::Log::Count();
