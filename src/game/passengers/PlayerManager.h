@@ -22,6 +22,8 @@ public:
 
     /// The vehicles handed over by the roster, in its order.
     std::vector<Engine::Ref<Vehicle>> vehiclesToFill;
+    /// True while a boarding chain runs; arriving vehicles raise no event meanwhile.
+    bool isColormatched = false;
 
     /// Registers this object in `instance`.
     void Awake() override;

@@ -1,0 +1,19 @@
+#include "game/vehicles/ParkingManager.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Lumo::Scripts {
+
+Engine::Ref<ParkingManager> ParkingManager::instance;
+
+void ParkingManager::Awake() { instance = this; }
+
+ParkingSlots* ParkingManager::CheckForFreeSlot() const {
+    for (const auto& slot : slots)
+        if (!slot->isOccupied) return slot.Get();
+    return nullptr;
+}
+
+LUMO_REGISTER_COMPONENT(Lumo::Scripts::ParkingManager, "ParkingManager");
+
+}  // namespace Lumo::Scripts
