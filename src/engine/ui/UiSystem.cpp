@@ -221,9 +221,28 @@ void UiSystem::OnPointer(PointerEventKind kind, glm::vec2 screenPx) {
     }
 }
 
+void UiSystem::AddLayoutGroup(VerticalLayoutGroup* group) {
+    for (const LayoutEntry& e : layoutGroups)
+        if (e.group.Raw() == group) return;
+    layoutGroups.push_back({group, 0});
+}
+
+void UiSystem::RemoveLayoutGroup(VerticalLayoutGroup* group) {
+    std::erase_if(layoutGroups, [group](const LayoutEntry& e) { return e.group.Raw() == group; });
+}
+
 void UiSystem::RebuildLayouts() {
-    for (GameObject* root : world.Roots())
-        for (VerticalLayoutGroup* group : root->GetComponentsInChildren<VerticalLayoutGroup>()) group->Rebuild();
+    std::erase_if(layoutGroups, [](const LayoutEntry& e) { return !e.group.Alive(); });
+    // Depths are taken every time since groups can be moved to other parents; a group's
+    // ancestors are shallower, so they are placed first and their children see their final size.
+    for (LayoutEntry& e : layoutGroups) {
+        e.depth = 0;
+        for (const GameObject* o = e.group->gameObject->Parent(); o; o = o->Parent()) ++e.depth;
+    }
+    std::sort(layoutGroups.begin(), layoutGroups.end(),
+              [](const LayoutEntry& a, const LayoutEntry& b) { return a.depth < b.depth; });
+    for (const LayoutEntry& e : layoutGroups)
+        if (e.group->gameObject->ActiveInHierarchy()) e.group->Rebuild();
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@ class Button;
 class Canvas;
 class Component;
 class ScrollRect;
+class VerticalLayoutGroup;
 class World;
 
 /// Pointer input for the screen layers: hit-testing, button clicks and scroll-area drags.
@@ -86,8 +87,13 @@ public:
     /// True between a press and its release.
     bool IsPointerDown() const { return pointerDown; }
 
-    /// Rebuilds the vertical layouts of every shown canvas, outermost first.
+    /// Rebuilds every shown vertical layout, outer ones before those inside them; allocates
+    /// nothing in steady state, since it runs twice a frame.
     void RebuildLayouts();
+    /// Called by a layout group when it is shown.
+    void AddLayoutGroup(VerticalLayoutGroup* group);
+    /// Called by a layout group when it is hidden or goes away.
+    void RemoveLayoutGroup(VerticalLayoutGroup* group);
 
 private:
     struct Target {
@@ -107,6 +113,11 @@ private:
     Ref<Button> pressedButton;
     Ref<ScrollRect> pressedScroll;
     Ref<ScrollRect> draggedScroll;
+    struct LayoutEntry {
+        Ref<VerticalLayoutGroup> group;
+        int depth = 0;
+    };
+    std::vector<LayoutEntry> layoutGroups;
 };
 
 }  // namespace Engine

@@ -2,14 +2,23 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Engine {
 
 LUMO_REGISTER_COMPONENT(Engine::VerticalLayoutGroup, "VerticalLayoutGroup");
+
+void VerticalLayoutGroup::OnEnable() {
+    if (auto* ui = GetWorld().GetSystem<UiSystem>()) ui->AddLayoutGroup(this);
+}
+
+void VerticalLayoutGroup::OnDisable() {
+    if (auto* ui = GetWorld().GetSystem<UiSystem>()) ui->RemoveLayoutGroup(this);
+}
 
 void VerticalLayoutGroup::Rebuild() {
     const UiPlacement own = RectTransform::PlacementOf(*gameObject);
@@ -17,11 +26,7 @@ void VerticalLayoutGroup::Rebuild() {
     const float innerWidth = std::max(0.0f, area.x - padding.x - padding.y);
     const float innerHeight = std::max(0.0f, area.y - padding.z - padding.w);
 
-    struct Row {
-        RectTransform* rect;
-        glm::vec2 size;
-    };
-    std::vector<Row> rows;
+    rows.clear();
     for (std::size_t i = 0; i < gameObject->ChildCount(); ++i) {
         GameObject* child = gameObject->Child(i);
         if (!child->ActiveSelf()) continue;

@@ -6,7 +6,11 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace Engine {
+
+class RectTransform;
 
 /// Stacks the shown children of its object top to bottom in child order.
 ///
@@ -33,6 +37,10 @@ public:
 
     /// Places the children now.
     void Rebuild();
+    /// Joins the frame's layout pass.
+    void OnEnable() override;
+    /// Leaves the frame's layout pass.
+    void OnDisable() override;
 
     /// Declares the stored fields.
     static void DeclareFields(Fields<VerticalLayoutGroup>& f) {
@@ -42,6 +50,14 @@ public:
             .Add("childControlWidth", &VerticalLayoutGroup::childControlWidth)
             .Add("childControlHeight", &VerticalLayoutGroup::childControlHeight);
     }
+
+private:
+    struct Row {
+        RectTransform* rect;
+        glm::vec2 size;
+    };
+    // Kept between rebuilds so that the layout pass of every frame allocates nothing.
+    std::vector<Row> rows;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
 #include "UiTestObjects.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,26 @@ TEST(VerticalLayoutGroupTest, ScaledRowsKeepTheirPlacesSoAPopInDoesNotPushTheOth
     EXPECT_EQ(Column::RectOf(b).min.y, 350.0f);
     EXPECT_EQ(Column::RectOf(a).Center(), glm::vec2(220, 290));
     EXPECT_EQ(Column::RectOf(a).Size(), glm::vec2(400, 200));
+}
+
+TEST(VerticalLayoutGroupTest, OnlyShownGroupsAreLaidOutAndAnOuterGroupBeforeAnInnerOne) {
+    Column c;
+    GameObject* a = c.AddRow("A", {200, 100});
+    GameObject* inner = c.AddRow("Inner", {200, 100});
+    auto* innerGroup = inner->AddComponent<VerticalLayoutGroup>();
+    innerGroup->childControlWidth = true;
+    GameObject* leaf = MakeRect(c.world, inner, "Leaf", {0, 0}, {10, 30});
+    c.group->childControlWidth = true;
+    c.content->SetActive(false);
+    c.world.Process(kFrame);
+    EXPECT_EQ(a->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, 0)) << "a hidden group waits";
+
+    c.content->SetActive(true);
+    c.world.System<UiSystem>().RebuildLayouts();
+    EXPECT_EQ(Column::RectOf(a).min, glm::vec2(120, 240));
+    // The inner group saw the width the outer one gave its row in the same pass.
+    EXPECT_EQ(Column::RectOf(leaf).min, glm::vec2(120, 350));
+    EXPECT_EQ(Column::RectOf(leaf).max, glm::vec2(670, 380));
 }
 
 }  // namespace
