@@ -161,6 +161,6 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
     return LimbPose(limb, animator->GetBool(kWalk), animator->GetBool(kSit), world.Time(), Phase(*animator));
 }
 
-LUMO_REGISTER_SYSTEM(ProceduralAnimation, FramePhase::Contacts, 1000);
+LUMO_REGISTER_SYSTEM(ProceduralAnimation, FramePhase::Contacts, 2000);
 
 }  // namespace Engine
