@@ -81,7 +81,8 @@ struct CarPark {
     void Move(long long frame, float reach) {
         for (std::size_t i = 0; i < vehicles.size(); ++i) {
             const float phase = static_cast<float>(frame) * 0.2f + static_cast<float>(i);
-            vehicles[i]->transform.localPosition.x = -13.5f + 3.0f * static_cast<float>(i % 10) + reach * std::sin(phase);
+            vehicles[i]->transform.localPosition.x =
+                -13.5f + 3.0f * static_cast<float>(i % 10) + reach * std::sin(phase);
         }
     }
 
@@ -108,8 +109,8 @@ void RunContacts(benchmark::State& state, float reach) {
     }
     const long long allocations = allocationCount.load() - before;
     state.counters["colliders"] = 100;
-    state.counters["contacts_per_step"] = benchmark::Counter(static_cast<double>(park.Heard() - heardBefore) / 2.0,
-                                                             benchmark::Counter::kAvgIterations);
+    state.counters["contacts_per_step"] =
+        benchmark::Counter(static_cast<double>(park.Heard() - heardBefore) / 2.0, benchmark::Counter::kAvgIterations);
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -41,7 +41,8 @@ protected:
     Engine::PointerInput& input() { return world.System<Engine::PointerInput>(); }
     glm::vec2 ScreenPointOf(const char* path) {
         Engine::GameObject* o = world.Find(path);
-        return glm::vec2(Engine::Camera::Main(world)->WorldToScreenPoint(o->transform.Position(), input().ScreenSize()));
+        return glm::vec2(
+            Engine::Camera::Main(world)->WorldToScreenPoint(o->transform.Position(), input().ScreenSize()));
     }
     void Tap(glm::vec2 p) {
         input().Press(p);
@@ -95,8 +96,8 @@ TEST_F(PointerInputTest, TheUiHearsEveryEventBeforeTheColliders) {
     input().Move({600, 900});
     input().Release({600, 900});
     world.Process(Frame);
-    EXPECT_EQ(order, (std::vector<std::string>{"press 540,960", "heard 0", "move 600,900", "heard 1",
-                                               "release 600,900", "heard 1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"press 540,960", "heard 0", "move 600,900", "heard 1", "release 600,900",
+                                               "heard 1"}));
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Front"}));
 }
 

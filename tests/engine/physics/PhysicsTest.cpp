@@ -59,7 +59,8 @@ TEST_F(ContactsTest, OverlapStartCallsBothSidesOnce) {
     Step();
     // The wall joined first (scene order), so its components hear first.
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Wall<-Mover", "Mover<-Wall"}));
-    EXPECT_TRUE(physics().InContact(*mover->GetComponent<Engine::BoxCollider>(), *wall->GetComponent<Engine::BoxCollider>()));
+    EXPECT_TRUE(
+        physics().InContact(*mover->GetComponent<Engine::BoxCollider>(), *wall->GetComponent<Engine::BoxCollider>()));
     mover->transform.localPosition = {-0.2f, 0, 0};
     Step();
     Step();
@@ -77,6 +78,16 @@ TEST_F(ContactsTest, ARigidbodyAddedLaterMakesAStandingOverlapAContact) {
     world.Find("StaticB")->AddComponent<Engine::Rigidbody>();
     Step();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"StaticA<-StaticB", "StaticB<-StaticA"}));
+}
+
+TEST_F(ContactsTest, ACloneHasContactsOfItsOwn) {
+    mover->transform.localPosition = {-0.5f, 0, 0};
+    Step();
+    Heard().clear();
+    world.Instantiate(*mover)->name = "Copy";
+    Step();
+    // Pairs in joining order: the wall joined first, the mover second, the copy last.
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Wall<-Copy", "Copy<-Wall", "Mover<-Copy", "Copy<-Mover"}));
 }
 
 TEST_F(ContactsTest, SeparatingAndMeetingAgainStartsANewContact) {
