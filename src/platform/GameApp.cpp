@@ -69,6 +69,8 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
 
+    if (options.stats) std::printf("lumopark: drawing with %s%s\n", window->Description().c_str(), window->Vsync() ? ", vsync" : "");
+
     if (options.common.seed) SeedSource::SetSeed(*options.common.seed);
     world = std::make_unique<World>(WorldOptions{options.common.assetsDir, options.common.prefsFile});
     if (!options.offscreen) {

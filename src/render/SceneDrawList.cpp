@@ -96,8 +96,8 @@ void SceneDrawList::AddShadow(MeshKind kind, const glm::mat4& model) {
     // Lean the patch a little away from the light, more for things higher up.
     if (dir.y < -0.05f) drift = glm::vec2(dir.x, dir.z) / -dir.y * height * 0.4f;
     b.center = glm::vec2(centre.x, centre.z) + drift;
-    b.axisX = glm::vec2(model[0].x, model[0].z) * half * 1.15f;
-    b.axisZ = glm::vec2(model[2].x, model[2].z) * half * 1.15f;
+    b.axisX = glm::vec2(model[0].x, model[0].z) * half * 1.5f;
+    b.axisZ = glm::vec2(model[2].x, model[2].z) * half * 1.5f;
     // Keep thin parts that stand upright (a pole, a flag) from casting a line.
     const float minimum = 0.05f;
     if (glm::length(b.axisX) < minimum) b.axisX = glm::vec2(minimum, 0.0f);
