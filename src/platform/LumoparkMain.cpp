@@ -2,10 +2,12 @@
 
 #include "platform/GameApp.h"
 #include "platform/GameOptions.h"
+#include "services/ServicesSettings.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::GameOptions options = Engine::GameOptions::Parse(argc, argv);
     if (!options.errors.empty()) {
         for (const auto& e : options.errors) std::cerr << "lumopark: " << e << "\n";

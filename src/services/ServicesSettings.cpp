@@ -1,6 +1,6 @@
 #include "services/ServicesSettings.h"
 
-#include "engine/driver/LaunchOptions.h"
+#include <string>
 
 namespace PublicComponentCenter {
 
@@ -14,8 +14,17 @@ bool ServicesSettings::SimulatedRewards() { return simulatedRewards; }
 
 void ServicesSettings::SetSimulatedRewards(bool on) { simulatedRewards = on; }
 
-void ServicesSettings::TakeLaunchOptions(Engine::LaunchOptions& options) {
-    if (options.TakeFlag(SimulatedRewardsFlag)) simulatedRewards = true;
+int ServicesSettings::TakeArguments(int argc, char** argv) {
+    int kept = argc > 0 ? 1 : 0;
+    for (int i = kept; i < argc; ++i) {
+        if (argv[i] == SimulatedRewardsFlag) {
+            simulatedRewards = true;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    if (kept < argc) argv[kept] = nullptr;
+    return kept;
 }
 
 }  // namespace PublicComponentCenter
