@@ -163,6 +163,22 @@ TEST(ButtonTest, ListenersRunInOrderAndAFailingOneIsLoggedWithoutStoppingTheOthe
     EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
 }
 
+TEST(ButtonTest, AClonedButtonKeepsItsFieldsButNotTheListenersAddedInCode) {
+    ButtonScene s;
+    s.button->interactable = false;
+    GameObject* copy = s.world.Instantiate(*s.button->gameObject, &s.canvas->transform);
+    Button* clone = copy->GetComponent<Button>();
+    EXPECT_FALSE(clone->interactable);
+    EXPECT_EQ(clone->targetGraphic.Raw(), copy->GetComponent<Image>());
+    EXPECT_EQ(clone->onClick.ListenerCount(), 0u);
+    int cloneClicks = 0;
+    clone->interactable = true;
+    clone->onClick.AddListener([&] { ++cloneClicks; });
+    s.Click({200, 150}, {200, 150});
+    EXPECT_EQ(cloneClicks, 1) << "the clone lies on top of the original";
+    EXPECT_EQ(s.clicks, 0);
+}
+
 TEST(ButtonTest, PointerEventsFromThePointerLayerClickButtonsInTheNextFrame) {
     ButtonScene s;
     PointerInput& input = s.world.System<PointerInput>();
