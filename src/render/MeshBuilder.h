@@ -25,7 +25,7 @@ public:
     /// A sphere of diameter 1 with `segments` around and `rings` from pole to pole.
     static MeshData Sphere(int segments = 16, int rings = 10);
     /// A capsule of diameter 0.5 and height 1 along y.
-    static MeshData Capsule(int segments = 14, int capRings = 4);
+    static MeshData Capsule(int segments = 16, int capRings = 4);
     /// The unit square in x–z facing +y.
     static MeshData Plane();
     /// The unit square in x–y facing −z.
