@@ -1,12 +1,11 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <memory>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Sprite.h"
-
-#include <glm/glm.hpp>
-
-#include <memory>
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/RichText.h"
 
-#include "engine/serial/FieldCodec.h"
-
 #include <cctype>
 #include <utility>
+
+#include "engine/serial/FieldCodec.h"
 
 namespace Engine {
 
@@ -155,12 +155,12 @@ std::string RichText::PlainText(std::string_view markup) {
 
 std::optional<glm::vec4> RichText::NamedColor(std::string_view name) {
     static const std::pair<std::string_view, const char*> colors[] = {
-        {"aqua", "#00FFFF"},   {"black", "#000000"},     {"blue", "#0000FF"},   {"brown", "#A52A2A"},
-        {"cyan", "#00FFFF"},   {"darkblue", "#0000A0"},  {"fuchsia", "#FF00FF"}, {"green", "#008000"},
-        {"grey", "#808080"},   {"gray", "#808080"},      {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},
-        {"magenta", "#FF00FF"}, {"maroon", "#800000"},   {"navy", "#000080"},   {"olive", "#808000"},
-        {"orange", "#FFA500"}, {"purple", "#800080"},    {"red", "#FF0000"},    {"silver", "#C0C0C0"},
-        {"teal", "#008080"},   {"white", "#FFFFFF"},     {"yellow", "#FFFF00"}};
+        {"aqua", "#00FFFF"},    {"black", "#000000"},    {"blue", "#0000FF"},      {"brown", "#A52A2A"},
+        {"cyan", "#00FFFF"},    {"darkblue", "#0000A0"}, {"fuchsia", "#FF00FF"},   {"green", "#008000"},
+        {"grey", "#808080"},    {"gray", "#808080"},     {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},
+        {"magenta", "#FF00FF"}, {"maroon", "#800000"},   {"navy", "#000080"},      {"olive", "#808000"},
+        {"orange", "#FFA500"},  {"purple", "#800080"},   {"red", "#FF0000"},       {"silver", "#C0C0C0"},
+        {"teal", "#008080"},    {"white", "#FFFFFF"},    {"yellow", "#FFFF00"}};
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [n, hex] : colors)

@@ -1,9 +1,9 @@
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-
-#include <algorithm>
 
 namespace Engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
-
-#include <glm/glm.hpp>
 
 namespace Engine {
 
@@ -45,7 +45,9 @@ public:
 
     /// Declares the stored fields.
     static void DeclareFields(Fields<ScrollRect>& f) {
-        f.Add("content", &ScrollRect::content).Add("vertical", &ScrollRect::vertical).Add("horizontal", &ScrollRect::horizontal);
+        f.Add("content", &ScrollRect::content)
+            .Add("vertical", &ScrollRect::vertical)
+            .Add("horizontal", &ScrollRect::horizontal);
     }
 
 private:

@@ -1,12 +1,12 @@
 #include "engine/ui/Sprite.h"
 
-#include "engine/assets/AssetStore.h"
-
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetStore.h"
 
 namespace Engine {
 
@@ -26,7 +26,8 @@ bool ReadBorder(const nlohmann::json& j, glm::ivec2 pixelSize, glm::vec4& border
         }
         border[i] = b[i].get<float>();
     }
-    if (border.x + border.y > static_cast<float>(pixelSize.x) || border.z + border.w > static_cast<float>(pixelSize.y)) {
+    if (border.x + border.y > static_cast<float>(pixelSize.x) ||
+        border.z + border.w > static_cast<float>(pixelSize.y)) {
         error = "\"border\" is larger than the sprite";
         return false;
     }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/assets/Asset.h"
-
 #include <glm/glm.hpp>
-
 #include <string>
+
+#include "engine/assets/Asset.h"
 
 namespace Engine {
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiCommands.h"
 
+#include <sstream>
+
 #include "engine/driver/SimCommandRegistry.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/driver/SimError.h"
@@ -10,8 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-
-#include <sstream>
 
 namespace Engine {
 

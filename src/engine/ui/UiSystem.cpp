@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
@@ -10,8 +12,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-
-#include <algorithm>
 
 namespace Engine {
 
@@ -33,8 +33,7 @@ Component* GraphicOf(const GameObject& o) {
 }
 
 // Walks a shown canvas subtree in drawing order and keeps the last graphic under the point.
-void FindTopmost(const GameObject& o, const UiPlacement& placement, const Rect& clip, glm::vec2 p,
-                 Component*& found) {
+void FindTopmost(const GameObject& o, const UiPlacement& placement, const Rect& clip, glm::vec2 p, Component*& found) {
     const Rect rect = placement.CanvasRect();
     if (TakesPointer(o) && clip.Contains(p) && rect.Contains(p)) found = GraphicOf(o);
     const Rect childClip = o.GetComponent<ScrollRect>() ? clip.Intersect(rect) : clip;
@@ -84,8 +83,7 @@ glm::vec2 UiSystem::ScreenSize() const {
 }
 
 float UiSystem::CanvasScale(glm::vec2 screenSize, glm::vec2 reference) {
-    if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f))
-        return 1.0f;
+    if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) return 1.0f;
     return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
 }
 
@@ -215,9 +213,15 @@ void UiSystem::PointerUp(glm::vec2 canvasPoint) {
 void UiSystem::OnPointer(PointerEventKind kind, glm::vec2 screenPx) {
     const glm::vec2 p = ScreenToCanvas(screenPx, ScreenSize());
     switch (kind) {
-        case PointerEventKind::Press: PointerDown(p); break;
-        case PointerEventKind::Move: PointerMove(p); break;
-        case PointerEventKind::Release: PointerUp(p); break;
+        case PointerEventKind::Press:
+            PointerDown(p);
+            break;
+        case PointerEventKind::Move:
+            PointerMove(p);
+            break;
+        case PointerEventKind::Release:
+            PointerUp(p);
+            break;
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/input/PointerInput.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Rect.h"
-
-#include <glm/glm.hpp>
-
-#include <vector>
 
 namespace Engine {
 
@@ -23,15 +22,14 @@ class World;
 /// Points are in canvas reference coordinates: y points down, (0, 0) is the top-left corner of
 /// the 1080×1920 reference area centred on the screen, and one unit is a screen pixel divided by
 /// the canvas scale (see Canvas; on a 1080×1920 screen units are pixels). Screen pixels are the
-/// engine's (PointerInput's): origin at the bottom-left corner, y up. A hit test walks the shown root canvases topmost first (higher
-/// sorting order first, then later in the scene first) and, inside one, the objects in reverse
-/// drawing order (children over their parent, later siblings over earlier ones), and finds the
-/// first image or label that takes pointer input and contains the point; a scroll area clips
-/// what lies below it. The press goes to the nearest Button or ScrollRect on that graphic's
-/// object or above it. A press on a button clicks it when the release lands on the same button;
-/// moving more than `kDragThreshold` units inside a scroll area turns the press into a drag of
-/// the area, which cancels the button's press. Pointer events come from PointerInput, or from
-/// tests through PointerDown/PointerMove/PointerUp; the screen size is PointerInput's.
+/// engine's (PointerInput's): origin at the bottom-left corner, y up. A hit test walks the shown root canvases topmost
+/// first (higher sorting order first, then later in the scene first) and, inside one, the objects in reverse drawing
+/// order (children over their parent, later siblings over earlier ones), and finds the first image or label that takes
+/// pointer input and contains the point; a scroll area clips what lies below it. The press goes to the nearest Button
+/// or ScrollRect on that graphic's object or above it. A press on a button clicks it when the release lands on the same
+/// button; moving more than `kDragThreshold` units inside a scroll area turns the press into a drag of the area, which
+/// cancels the button's press. Pointer events come from PointerInput, or from tests through
+/// PointerDown/PointerMove/PointerUp; the screen size is PointerInput's.
 class UiSystem : public FrameSystem {
 public:
     /// Reference width of the game's canvases.

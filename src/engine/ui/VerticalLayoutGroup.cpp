@@ -1,12 +1,12 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-
-#include <algorithm>
 
 namespace Engine {
 

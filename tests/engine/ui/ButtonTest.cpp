@@ -1,14 +1,14 @@
 #include "engine/ui/Button.h"
 
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
 #include "UiTestObjects.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-#include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace Engine {
 namespace {
@@ -101,7 +101,6 @@ TEST(ButtonTest, AButtonCoveredByALaterImageIsNotClickable) {
     cover->GetComponent<Image>()->raycastTarget = false;
     s.Click({200, 150}, {200, 150});
     EXPECT_EQ(s.clicks, 1);
-
 }
 
 TEST(ButtonTest, AnImageBeforeTheButtonLiesBelowIt) {

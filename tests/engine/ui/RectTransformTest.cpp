@@ -1,10 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include <gtest/gtest.h>
+
 #include "UiTestObjects.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/UiSystem.h"
-
-#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
@@ -46,13 +46,40 @@ TEST_P(RectPlacement, PlacesTheRectangleOnTheCanvas) {
 INSTANTIATE_TEST_SUITE_P(
     AnchorsPivotScale, RectPlacement,
     ::testing::Values(
-        PlacementCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}, {490, 935}, {590, 985}},
-        PlacementCase{"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {1, 1}, {10, 20}, {1070, 1900}},
-        PlacementCase{"top-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 30}, {200, 100}, {1, 1}, {870, 30}, {1070, 130}},
+        PlacementCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}, {490, 935}, {590, 985}},
+        PlacementCase{"stretched with a margin",
+                      {0, 0},
+                      {1, 1},
+                      {0.5f, 0.5f},
+                      {0, 0},
+                      {-20, -40},
+                      {1, 1},
+                      {10, 20},
+                      {1070, 1900}},
+        PlacementCase{
+            "top-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 30}, {200, 100}, {1, 1}, {870, 30}, {1070, 130}},
         PlacementCase{"bottom band", {0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 300}, {1, 1}, {0, 1520}, {1080, 1820}},
-        PlacementCase{"scaled around a top-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 2}, {540, 960}, {740, 1160}},
-        PlacementCase{"scaled around its centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 200}, {0.5f, 0.5f}, {590, 910}, {690, 1010}},
-        PlacementCase{"mirrored", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {-1, 1}, {440, 960}, {540, 1060}}));
+        PlacementCase{"scaled around a top-left pivot",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0, 0},
+                      {0, 0},
+                      {100, 100},
+                      {2, 2},
+                      {540, 960},
+                      {740, 1160}},
+        PlacementCase{"scaled around its centre",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {100, 0},
+                      {200, 200},
+                      {0.5f, 0.5f},
+                      {590, 910},
+                      {690, 1010}},
+        PlacementCase{
+            "mirrored", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {-1, 1}, {440, 960}, {540, 1060}}));
 
 TEST(RectTransformTest, AParentsScaleShrinksItsWholeSubtreeAroundItsPivot) {
     World world;

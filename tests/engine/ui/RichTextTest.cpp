@@ -1,10 +1,10 @@
 #include "engine/ui/RichText.h"
 
-#include "engine/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -40,8 +40,7 @@ TEST_P(RichTextCases, ParsesIntoRunsAndPlainText) {
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextCases,
     ::testing::Values(
-        Case{"", {}, ""},
-        Case{"plain", {{"plain", kBase, 40}}, "plain"},
+        Case{"", {}, ""}, Case{"plain", {{"plain", kBase, 40}}, "plain"},
         Case{"重新排序车辆的<color=green>颜色</color>",
              {{"重新排序车辆的", kBase, 40}, {"颜色", kGreen, 40}},
              "重新排序车辆的颜色"},
@@ -68,9 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
              "<color=red>ab</color>c"},
         Case{"<size=50>a<b>b</size>", {{"<size=50>a<b>b</size>", kBase, 40}}, "<size=50>a<b>b</size>"},
         Case{"<color=red>x</color></color>", {{"x", kRed, 40}, {"</color>", kBase, 40}}, "x</color>"},
-        Case{"<u>u</u> 1<2 <<color=red>r</color>",
-             {{"<u>u</u> 1<2 <", kBase, 40}, {"r", kRed, 40}},
-             "<u>u</u> 1<2 <r"},
+        Case{"<u>u</u> 1<2 <<color=red>r</color>", {{"<u>u</u> 1<2 <", kBase, 40}, {"r", kRed, 40}}, "<u>u</u> 1<2 <r"},
         Case{"a < b > c", {{"a < b > c", kBase, 40}}, "a < b > c"}));
 
 TEST(RichTextTest, KnowsTheUsualColourNamesWhateverTheirCase) {

@@ -1,9 +1,9 @@
 #include "engine/ui/Sprite.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/World.h"
-
-#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
@@ -35,8 +35,8 @@ TEST_F(SpriteTest, RefusesBrokenPicturesAndBorders) {
         const char* reference;
         const char* error;
     };
-    for (const Case c : {Case{"sprite/broken", "not a readable picture"}, Case{"sprite/tooWide", "larger than the sprite"},
-                         Case{"sprite/missing", "not found"}}) {
+    for (const Case c : {Case{"sprite/broken", "not a readable picture"},
+                         Case{"sprite/tooWide", "larger than the sprite"}, Case{"sprite/missing", "not found"}}) {
         std::string error;
         EXPECT_FALSE(world.Assets().Get<Sprite>(c.reference, &error)) << c.reference;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -51,9 +51,9 @@ TEST_F(SpriteTest, ASceneCanDefineAPlainRectangleSprite) {
     EXPECT_EQ(plain->border, glm::vec4(1, 1, 2, 2));
     EXPECT_TRUE(plain->file.empty());
 
-    for (const nlohmann::json& bad : {nlohmann::json{{"size", {0, 8}}}, nlohmann::json{{"size", {4.5, 8}}},
-                                      nlohmann::json{{"size", {4, 8}}, {"border", {1, 1, -2, 2}}},
-                                      nlohmann::json{{"border", {1, 1, 1, 1}}}}) {
+    for (const nlohmann::json& bad :
+         {nlohmann::json{{"size", {0, 8}}}, nlohmann::json{{"size", {4.5, 8}}},
+          nlohmann::json{{"size", {4, 8}}, {"border", {1, 1, -2, 2}}}, nlohmann::json{{"border", {1, 1, 1, 1}}}}) {
         EXPECT_FALSE(world.Assets().Inline<Sprite>(bad, &error)) << bad.dump();
         EXPECT_FALSE(error.empty());
     }

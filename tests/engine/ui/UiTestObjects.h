@@ -1,15 +1,14 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <string>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-
-#include <glm/glm.hpp>
-
-#include <string>
 
 namespace Engine::UiTest {
 
@@ -40,8 +39,8 @@ inline GameObject* MakeImage(World& world, GameObject* parent, const std::string
 }
 
 /// An image with a button that counts its clicks in `clicks`.
-inline Button* MakeButton(World& world, GameObject* parent, const std::string& name, glm::vec2 topLeft,
-                          glm::vec2 size, int& clicks) {
+inline Button* MakeButton(World& world, GameObject* parent, const std::string& name, glm::vec2 topLeft, glm::vec2 size,
+                          int& clicks) {
     GameObject* o = MakeImage(world, parent, name, topLeft, size);
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = o->GetComponent<Image>();
