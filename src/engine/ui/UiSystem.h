@@ -39,7 +39,7 @@ public:
     /// Pointer travel, in canvas units, that starts a drag.
     static constexpr float kDragThreshold = 10.0f;
 
-    /// A system for `world`; the screen starts at the reference size.
+    /// A system for `world`; registers its hit test and pointer handler with PointerInput.
     explicit UiSystem(World& world);
 
     /// Brings layouts up to date for this frame's pointer input.
