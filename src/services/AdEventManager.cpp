@@ -37,7 +37,8 @@ AdEventManager& AdEventManager::Registry(Engine::World& world) {
 std::shared_ptr<AutoEvent> AdEventManager::AcquireEvent(Engine::Component& owner, std::function<void()> action) {
     Engine::World& world = owner.GetWorld();
     AdEventManager& registry = Registry(world);
-    PublicComponentCenter::AdResultReceiver& receiver = PublicComponentCenter::PublisherServices::Of(world).Ad().Receiver();
+    PublicComponentCenter::AdResultReceiver& receiver =
+        PublicComponentCenter::PublisherServices::Of(world).Ad().Receiver();
     std::string id = NewEventId();
     while (registry.IsLive(id) || receiver.IsRegistered(id)) id = NewEventId();
     auto event = std::make_shared<AutoEvent>(id, Engine::Ref<Engine::Component>(&owner), std::move(action),

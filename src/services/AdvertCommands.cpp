@@ -12,10 +12,14 @@ namespace {
 
 const char* ShowingName(StandInShowing showing) {
     switch (showing) {
-        case StandInShowing::Rewarded: return "rewarded";
-        case StandInShowing::Interstitial: return "interstitial";
-        case StandInShowing::Page: return "page";
-        case StandInShowing::Nothing: break;
+        case StandInShowing::Rewarded:
+            return "rewarded";
+        case StandInShowing::Interstitial:
+            return "interstitial";
+        case StandInShowing::Page:
+            return "page";
+        case StandInShowing::Nothing:
+            break;
     }
     return "nothing";
 }

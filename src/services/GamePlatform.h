@@ -29,17 +29,14 @@ enum class GamePlatform : int {
 
 }  // namespace PublicComponentCenter
 
-LUMO_ENUM_NAMES(PublicComponentCenter::GamePlatform, {PublicComponentCenter::GamePlatform::Hw, "Hw"},
-                {PublicComponentCenter::GamePlatform::HwOverseas, "HwOverseas"},
-                {PublicComponentCenter::GamePlatform::Oppo, "Oppo"}, {PublicComponentCenter::GamePlatform::Vivo, "Vivo"},
-                {PublicComponentCenter::GamePlatform::Google, "Google"},
-                {PublicComponentCenter::GamePlatform::Toutiao, "Toutiao"},
-                {PublicComponentCenter::GamePlatform::Xm, "Xm"}, {PublicComponentCenter::GamePlatform::Mz, "Mz"},
-                {PublicComponentCenter::GamePlatform::HwQg, "HwQg"},
-                {PublicComponentCenter::GamePlatform::OppoQg, "OppoQg"},
-                {PublicComponentCenter::GamePlatform::VivoQg, "VivoQg"}, {PublicComponentCenter::GamePlatform::Qq, "Qq"},
-                {PublicComponentCenter::GamePlatform::Wx, "Wx"},
-                {PublicComponentCenter::GamePlatform::Bilibili, "Bilibili"},
-                {PublicComponentCenter::GamePlatform::Zfb, "Zfb"}, {PublicComponentCenter::GamePlatform::BdQg, "BdQg"},
-                {PublicComponentCenter::GamePlatform::TtoQg, "TtoQg"},
-                {PublicComponentCenter::GamePlatform::W4399, "W4399"});
+LUMO_ENUM_NAMES(
+    PublicComponentCenter::GamePlatform, {PublicComponentCenter::GamePlatform::Hw, "Hw"},
+    {PublicComponentCenter::GamePlatform::HwOverseas, "HwOverseas"},
+    {PublicComponentCenter::GamePlatform::Oppo, "Oppo"}, {PublicComponentCenter::GamePlatform::Vivo, "Vivo"},
+    {PublicComponentCenter::GamePlatform::Google, "Google"}, {PublicComponentCenter::GamePlatform::Toutiao, "Toutiao"},
+    {PublicComponentCenter::GamePlatform::Xm, "Xm"}, {PublicComponentCenter::GamePlatform::Mz, "Mz"},
+    {PublicComponentCenter::GamePlatform::HwQg, "HwQg"}, {PublicComponentCenter::GamePlatform::OppoQg, "OppoQg"},
+    {PublicComponentCenter::GamePlatform::VivoQg, "VivoQg"}, {PublicComponentCenter::GamePlatform::Qq, "Qq"},
+    {PublicComponentCenter::GamePlatform::Wx, "Wx"}, {PublicComponentCenter::GamePlatform::Bilibili, "Bilibili"},
+    {PublicComponentCenter::GamePlatform::Zfb, "Zfb"}, {PublicComponentCenter::GamePlatform::BdQg, "BdQg"},
+    {PublicComponentCenter::GamePlatform::TtoQg, "TtoQg"}, {PublicComponentCenter::GamePlatform::W4399, "W4399"});

@@ -52,7 +52,8 @@ void Notification::Notify(const std::string& s, const glm::vec4& bgColor, float 
     toast->SetActive(true);
     hide.Kill();
     hide = Engine::Tweens::Of(*this).DelayedCall(
-        seconds, [this] {
+        seconds,
+        [this] {
             if (toast.Alive()) toast->SetActive(false);
         },
         this);

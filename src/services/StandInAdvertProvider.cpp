@@ -81,7 +81,8 @@ void StandInAdvertProvider::ShowOverlay() {
     switch (showing) {
         case StandInShowing::Rewarded:
             title->SetText("Rewarded advert");
-            countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft - kTimeSlack))) + " s");
+            countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft - kTimeSlack))) +
+                               " s");
             break;
         case StandInShowing::Interstitial:
             title->SetText("Advert");

@@ -10,10 +10,14 @@ enum class StorePage { PrivacyPolicy, ContactCustomerService, MoreWonderful, Cle
 /// The page's title as the stand-in panel shows it ("Privacy policy").
 inline std::string StorePageTitle(StorePage page) {
     switch (page) {
-        case StorePage::PrivacyPolicy: return "Privacy policy";
-        case StorePage::ContactCustomerService: return "Customer service";
-        case StorePage::MoreWonderful: return "More games";
-        case StorePage::CleanPackageData: return "Clear package data";
+        case StorePage::PrivacyPolicy:
+            return "Privacy policy";
+        case StorePage::ContactCustomerService:
+            return "Customer service";
+        case StorePage::MoreWonderful:
+            return "More games";
+        case StorePage::CleanPackageData:
+            return "Clear package data";
     }
     return "Page";
 }

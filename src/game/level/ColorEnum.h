@@ -19,7 +19,7 @@ LUMO_ENUM_NAMES(ColorEnum, {ColorEnum::Red, "Red"}, {ColorEnum::Green, "Green"},
                 {ColorEnum::Brown, "Brown"});
 
 /// Every colour in declaration order, Red first and Brown last.
-inline constexpr std::array<ColorEnum, 7> AllColorEnums = {ColorEnum::Red,    ColorEnum::Green, ColorEnum::Blue,
+inline constexpr std::array<ColorEnum, 7> AllColorEnums = {ColorEnum::Red,    ColorEnum::Green,  ColorEnum::Blue,
                                                            ColorEnum::Yellow, ColorEnum::Orange, ColorEnum::Pink,
                                                            ColorEnum::Brown};
 

@@ -24,9 +24,8 @@ public:
     /// Appends `method` of `target`.
     template <typename T>
     void Add(T* target, void (T::*method)()) {
-        entries.push_back(Entry{Engine::Ref<Engine::Component>(target), KeyOf(method), [target, method] {
-                                    (target->*method)();
-                                }});
+        entries.push_back(
+            Entry{Engine::Ref<Engine::Component>(target), KeyOf(method), [target, method] { (target->*method)(); }});
     }
     /// Removes the last entry for `method` of `target`; does nothing when there is none.
     template <typename T>

@@ -20,8 +20,7 @@ public:
         std::vector<std::pair<int, T>> keyed;
         keyed.reserve(items.size());
         for (auto& item : items) keyed.emplace_back(random.Next(), std::move(item));
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < items.size(); ++i) items[i] = std::move(keyed[i].second);
     }
 };

@@ -21,7 +21,8 @@ void SoundController::PlayFullSound() {
     // Without a clip nothing plays (the source has said so), so there is nothing to wait for.
     if (!full) return;
     isFullSoundPlaying = true;
-    Engine::Tweens::Of(*this).DelayedCall(full->length, [this] { isFullSoundPlaying = false; }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        full->length, [this] { isFullSoundPlaying = false; }, this);
 }
 
 LUMO_REGISTER_COMPONENT(Lumo::Scripts::SoundController, "SoundController");

@@ -22,8 +22,8 @@ TEST(AdEventUtilsTest, HexHoldsTheSixteenUpperCaseDigits) {
 
 TEST(AdEventUtilsTest, ToHexStringScalesTruncatesAndKeepsTheLowByte) {
     const std::pair<glm::vec4, const char*> cases[] = {
-        {{1.0f, 0.5f, 0.0f, 1.0f}, "FF7F00FF"}, {{0.0f, 0.0f, 0.0f, 0.0f}, "00000000"},
-        {{1.0f, 0.0f, 0.0f, 1.0f}, "FF0000FF"}, {{2.0f, 0.0f, 0.0f, 1.0f}, "FE0000FF"},
+        {{1.0f, 0.5f, 0.0f, 1.0f}, "FF7F00FF"},  {{0.0f, 0.0f, 0.0f, 0.0f}, "00000000"},
+        {{1.0f, 0.0f, 0.0f, 1.0f}, "FF0000FF"},  {{2.0f, 0.0f, 0.0f, 1.0f}, "FE0000FF"},
         {{-1.0f, 0.0f, 0.0f, 1.0f}, "010000FF"}, {{0.1f, 0.2f, 0.3f, 0.4f}, "19334C66"},
     };
     for (const auto& [color, hex] : cases) EXPECT_EQ(AdEventUtils::ToHexString(color), hex) << hex;

@@ -68,8 +68,12 @@ TEST_F(LevelManagerTest, FreshInstallTraceThroughRealSceneLoads) {
         int buildIndex;
     };
     const Step trace[] = {
-        {"launch", -1, 2},          {"first win, then next", 2, 4}, {"second win, then next", 3, 5},
-        {"third win, then next", 4, 6}, {"fourth win, then next", 5, 1}, {"map's play button", 5, 7},
+        {"launch", -1, 2},
+        {"first win, then next", 2, 4},
+        {"second win, then next", 3, 5},
+        {"third win, then next", 4, 6},
+        {"fourth win, then next", 5, 1},
+        {"map's play button", 5, 7},
     };
     Launch();
     EXPECT_EQ(LevelManager::LevelStartIndex(), 2);
@@ -238,7 +242,8 @@ TEST_F(LevelManagerTest, SceneListTooShortForRandomLevelsIsAClearError) {
 }
 
 TEST_F(LevelManagerTest, LoaderWithoutMapSceneOpensNothingAndSaysWhy) {
-    world.Scenes().Set({{LevelManager::LoaderScenePath, "scenes/loader.json"}, {"Assets/Other", "scenes/level.json"},
+    world.Scenes().Set({{LevelManager::LoaderScenePath, "scenes/loader.json"},
+                        {"Assets/Other", "scenes/level.json"},
                         {"Assets/Level1", "scenes/level.json"}});
     const std::size_t mark = Engine::Log::Count();
     ASSERT_TRUE(world.LoadSceneNow(0).empty());

@@ -97,7 +97,8 @@ TEST(MaterialHolderTest, BadEntriesAreReportedWithTheirPlace) {
     Engine::World world;
     std::string error;
     const nlohmann::json good = {{"name", "Red"}, {"color", "#FF0000"}};
-    EXPECT_NE(world.Assets().Inline<MaterialHolder>(nlohmann::json{{"materialsList", {good}}}, &error), nullptr) << error;
+    EXPECT_NE(world.Assets().Inline<MaterialHolder>(nlohmann::json{{"materialsList", {good}}}, &error), nullptr)
+        << error;
     const std::pair<nlohmann::json, const char*> cases[] = {
         {{{"materialsList", {good, 7}}}, "materialsList[1]"},
         {{{"materialsList", {{{"asset", "material/Nowhere"}}}}}, "materialsList[0]"},

@@ -150,7 +150,8 @@ TEST_F(VehicleControllerTest, AColourWithoutAMaterialIsReportedAndKeepsTheBodysL
     EXPECT_EQ(car.vehicleColor, ColorEnum::Pink);
     EXPECT_EQ(car.VehMesh()[0]->material->name, "Car_Blue");
     EXPECT_EQ(car.VehMesh()[1]->material->name, "Car_Blue");
-    EXPECT_EQ(Engine::Log::Since(Engine::Log::Count() - 1), (std::vector<std::string>{"Material Not Found With the color Pink"}));
+    EXPECT_EQ(Engine::Log::Since(Engine::Log::Count() - 1),
+              (std::vector<std::string>{"Material Not Found With the color Pink"}));
 }
 
 }  // namespace
