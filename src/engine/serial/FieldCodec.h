@@ -38,6 +38,22 @@ struct FieldCodec;
 
 /// Describes a JSON value's type for error lines.
 std::string JsonTypeName(const nlohmann::json& j);
+/// `text` in double quotes, for error lines.
+inline std::string Quoted(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+/// "[i]", the suffix of a list item in a field path.
+inline std::string IndexSuffix(std::size_t i) {
+    std::string out = "[";
+    out += std::to_string(i);
+    out += ']';
+    return out;
+}
 /// A float as the shortest decimal that reads back as the same float (0.1f dumps as 0.1).
 nlohmann::json JsonFloat(float value);
 /// Reports every key of `j` that is not in `allowed`; returns false when there was one.
@@ -98,7 +114,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Load(const nlohmann::json& j, E& v, LoadContext& ctx) {
         if (!j.is_string()) return ctx.Error("expected a name, got " + JsonTypeName(j));
         auto value = EnumFromName<E>(j.get<std::string>());
-        if (!value) return ctx.Error("\"" + j.get<std::string>() + "\" is not a valid value");
+        if (!value) return ctx.Error(Quoted(j.get<std::string>()) + " is not a valid value");
         v = *value;
     }
     static nlohmann::json Dump(const E& v, const DumpContext&) {
@@ -130,7 +146,7 @@ template <int N>
 void FieldCodec<glm::vec<N, float, glm::defaultp>>::Load(const nlohmann::json& j, V& v, LoadContext& ctx) {
     if constexpr (N == 4) {
         if (j.is_string()) {
-            if (!ParseHexColor(j.get<std::string>(), v)) ctx.Error("\"" + j.get<std::string>() + "\" is not a colour");
+            if (!ParseHexColor(j.get<std::string>(), v)) ctx.Error(Quoted(j.get<std::string>()) + " is not a colour");
             return;
         }
     }
@@ -153,7 +169,7 @@ struct FieldCodec<std::vector<T>> {
         // Sized before reading so that deferred references keep pointing at their elements.
         v.assign(j.size(), T{});
         for (std::size_t i = 0; i < j.size(); ++i) {
-            FieldPathGuard guard(ctx, "[" + std::to_string(i) + "]");
+            FieldPathGuard guard(ctx, IndexSuffix(i));
             FieldCodec<T>::Load(j[i], v[i], ctx);
         }
     }
