@@ -19,13 +19,13 @@ public:
     /// An axis-aligned box of size 1 with flat faces.
     static MeshData Box();
     /// A unit box whose edges and corners are rounded with radius `radius`.
-    static MeshData RoundedBox(float radius = 0.12f, int arcSteps = 3);
+    static MeshData RoundedBox(float radius = 0.12f, int arcSteps = 2);
     /// A cylinder of diameter 1 and height 1 along y with `segments` sides.
     static MeshData Cylinder(int segments = 20);
     /// A sphere of diameter 1 with `segments` around and `rings` from pole to pole.
-    static MeshData Sphere(int segments = 16, int rings = 10);
+    static MeshData Sphere(int segments = 12, int rings = 8);
     /// A capsule of diameter 0.5 and height 1 along y.
-    static MeshData Capsule(int segments = 16, int capRings = 4);
+    static MeshData Capsule(int segments = 12, int capRings = 3);
     /// The unit square in x–z facing +y.
     static MeshData Plane();
     /// The unit square in x–y facing −z.
