@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kWidth = 540;
@@ -31,9 +33,14 @@ struct Rgb {
     int Sum() const { return r + g + b; }
 };
 
+/// A file name in the test's temporary folder of this process only (ctest runs tests side by side).
+std::string TempFile(const std::string& name) {
+    return testing::TempDir() + "lumopark-" + std::to_string(getpid()) + "-" + name;
+}
+
 /// Runs lumopark with `args`; returns its exit status and fills `output` with stdout and stderr.
 int RunGame(const std::string& args, std::string& output) {
-    const std::string log = testing::TempDir() + "lumopark-run.txt";
+    const std::string log = TempFile("run.txt");
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"") + LUMO_GAME_BINARY +
                                 "\" " + args + " > \"" + log + "\" 2>&1";
     int status = std::system(command.c_str());
@@ -78,7 +85,7 @@ public:
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        shot = testing::TempDir() + "render-fixture.png";
+        shot = TempFile("fixture.png");
         std::filesystem::remove(shot);
         status = RunGame("--assets \"" + kAssets + "\" --scene-file \"" + kScene + "\" --offscreen --size " +
                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --at 0.25 --screenshot \"" +
@@ -177,7 +184,7 @@ TEST_F(ScreenshotTest, TheWorldLabelStandsAboveItsVehicle) {
 }
 
 TEST(ScreenshotRunTest, DesktopGlDrawsTheSamePicture) {
-    const std::string es = testing::TempDir() + "render-es.png", core = testing::TempDir() + "render-core.png";
+    const std::string es = TempFile("es.png"), core = TempFile("core.png");
     std::string output;
     const std::string common =
         "--assets \"" + kAssets + "\" --scene-file \"" + kScene + "\" --offscreen --size 270x480 --at 0 --screenshot ";
@@ -204,14 +211,19 @@ TEST(ScreenshotRunTest, BadArgumentsAndMissingFontsAreReportedClearly) {
 }
 
 TEST(ScreenshotRunTest, AScriptRunsBeforeTheCapture) {
-    const std::string script = testing::TempDir() + "render-script.txt";
-    std::ofstream(script) << "# hide the red car, then let time pass\nstep 0.1\n";
+    const std::string script = TempFile("script.txt"), shot = TempFile("scripted.png");
+    std::ofstream(script) << "# let half a second pass before play goes on\nstep 0.5\n";
     std::string output;
-    const std::string common = "--assets \"" + kAssets + "\" --scene-file \"" + kScene + "\" --offscreen --at 0.05 ";
+    const std::string common = "--assets \"" + kAssets + "\" --scene-file \"" + kScene +
+                               "\" --offscreen --size 270x480 --at 0.1 --screenshot \"" + shot + "\" ";
     EXPECT_EQ(RunGame(common + "--script \"" + script + "\"", output), 0) << output;
+    // The capture comes on the first frame after the script, which already passed 0.1 s.
+    EXPECT_NE(output.find("at 0.508"), std::string::npos) << output;
     std::ofstream(script) << "step 0.1\nnosuchcommand 3\n";
     EXPECT_EQ(RunGame(common + "--script \"" + script + "\"", output), 1);
     EXPECT_NE(output.find(script + ":2:"), std::string::npos) << output;
+    EXPECT_EQ(RunGame(common + "--script /no/such/script.txt", output), 1);
+    EXPECT_NE(output.find("cannot read the script"), std::string::npos) << output;
 }
 
 }  // namespace
