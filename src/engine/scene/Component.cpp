@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DeadReferenceError.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {
@@ -10,7 +11,7 @@ Component::~Component() { life->alive = false; }
 World& Component::GetWorld() const { return gameObject->GetWorld(); }
 
 std::string Component::TypeName() const {
-    return type ? type->name : typeid(*this).name();
+    return type ? type->name : ReadableTypeName(typeid(*this));
 }
 
 std::string Component::Describe() const {

@@ -47,7 +47,7 @@ public:
 
     /// The world the object lives in.
     World& GetWorld() const;
-    /// Registered type name ("Vehicle"), or the compiler's name for unregistered types.
+    /// Registered type name ("Vehicle"), or the C++ name for unregistered types.
     std::string TypeName() const;
     /// The registered type description, or null for types created only in code.
     const ComponentType* Type() const { return type; }

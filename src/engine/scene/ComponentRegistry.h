@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/ComponentType.h"
+#include "engine/scene/DeadReferenceError.h"
 
 #include <map>
 #include <memory>
@@ -25,11 +26,11 @@ public:
     static const ComponentType* Find(const std::string& name);
     /// The type registered for a C++ type, or null.
     static const ComponentType* FindByTypeId(const std::type_info& type);
-    /// Registered name of C, or the compiler's name when C is not registered.
+    /// Registered name of C, or its C++ name when C is not registered.
     template <typename C>
     static std::string NameOf() {
         const ComponentType* t = FindByTypeId(typeid(C));
-        return t ? t->name : typeid(C).name();
+        return t ? t->name : ReadableTypeName(typeid(C));
     }
     /// Every registered type by name.
     static const std::map<std::string, std::unique_ptr<ComponentType>>& All();

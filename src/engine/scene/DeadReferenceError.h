@@ -1,9 +1,22 @@
 #pragma once
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace Engine {
+
+/// The C++ name of a type as written in code ("Lumo::Scripts::Vehicle"), for messages.
+inline std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 /// Raised when code uses a reference whose object was destroyed; the engine catches it like any
 /// error escaping a hook and logs it.

@@ -31,7 +31,7 @@ public:
 
     /// The target; raises when it is gone or was never set.
     T* Get() const {
-        if (!ptr) throw NullReferenceError(typeid(T).name());
+        if (!ptr) throw NullReferenceError(ReadableTypeName(typeid(T)));
         if (!life || !life->alive) throw DeadReferenceError(life ? life->name : "?");
         return ptr;
     }

@@ -238,7 +238,12 @@ TEST_F(WorldTest, UsingADeadReferenceRaisesAnErrorNamingTheObject) {
         EXPECT_STREQ(e.what(), "reference to destroyed object \"A\"");
     }
     EXPECT_THROW((void)recorder->label, DeadReferenceError);
-    EXPECT_THROW((void)empty.Get(), NullReferenceError);
+    try {
+        (void)empty.Get();
+        FAIL() << "an empty reference was used";
+    } catch (const NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "reference not set: Engine::GameObject");
+    }
     EXPECT_FALSE(empty.IsSet());
 }
 
