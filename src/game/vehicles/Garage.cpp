@@ -25,7 +25,8 @@ void Garage::Start() {
 }
 
 void Garage::EnableNextVehicle() {
-    if (!canMoveNext) return;
+    // An empty garage has nothing to let out: opening it anyway would never end the release.
+    if (!canMoveNext || vehicles.empty()) return;
     canMoveNext = false;
     animator->SetTrigger(Open);
     Engine::Tweens::Of(*this).DelayedCall(0.2, [this] { ReleaseFrontVehicle(); }, this);

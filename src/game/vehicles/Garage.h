@@ -44,7 +44,7 @@ public:
     /// Shows the count and, with the door clear, lets the first vehicle out.
     void Start() override;
 
-    /// Starts a release unless one is under way.
+    /// Starts a release unless one is under way or nobody is left inside.
     void EnableNextVehicle();
     /// A vehicle in front of the door leaves; the door is clear once the last one has gone.
     void RemoveObstacle(Vehicle* veh);

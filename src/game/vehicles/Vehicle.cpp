@@ -275,7 +275,13 @@ Engine::Transform* Vehicle::GetFreeSeat() {
 void Vehicle::IsVehicleFull() {
     if (playersInSeat != SeatCount()) return;
     isFull = true;
-    Engine::Tweens::Of(*this).DelayedCall(1.0, [this] { VehicleGoing(); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        1.0,
+        [this] {
+            VehicleGoing();
+            GameManager::instance->CheckGameWin();
+        },
+        this);
 }
 
 void Vehicle::VehicleGoing() {
