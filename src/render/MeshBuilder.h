@@ -21,11 +21,11 @@ public:
     /// A unit box whose edges and corners are rounded with radius `radius`.
     static MeshData RoundedBox(float radius = 0.12f, int arcSteps = 2);
     /// A cylinder of diameter 1 and height 1 along y with `segments` sides.
-    static MeshData Cylinder(int segments = 20);
+    static MeshData Cylinder(int segments = 16);
     /// A sphere of diameter 1 with `segments` around and `rings` from pole to pole.
-    static MeshData Sphere(int segments = 12, int rings = 8);
+    static MeshData Sphere(int segments = 12, int rings = 6);
     /// A capsule of diameter 0.5 and height 1 along y.
-    static MeshData Capsule(int segments = 12, int capRings = 3);
+    static MeshData Capsule(int segments = 12, int capRings = 2);
     /// The unit square in x–z facing +y.
     static MeshData Plane();
     /// The unit square in x–y facing −z.
