@@ -30,7 +30,7 @@ void Garage::EnableNextVehicle() {
     canMoveNext = false;
     animator->SetTrigger(Open);
     Engine::Tweens::Of(*this).DelayedCall(0.2, [this] { ReleaseFrontVehicle(); }, this);
-    text->SetText(std::to_string(static_cast<long>(vehicles.size()) - 1));
+    text->SetText(std::to_string(vehicles.size() - 1));
 }
 
 void Garage::ReleaseFrontVehicle() {

@@ -104,10 +104,11 @@ TEST_F(VehiclePlayTest, ABlockedTapBumpsBouncesBackAndIgnoresTapsUntilItIsHome) 
     EXPECT_TRUE(car.isMovingForward);
     EXPECT_FALSE(car.Slot().IsSet()) << "a bump looks for no slot";
 
-    // The bump: 0.2 s of InQuad towards one unit past the blocker's face (z = -1.9).
+    // The bump: 0.2 s of InQuad to one unit past the van's face (z = -2), 5 units ahead.
     double contactAt = -1.0;
     for (int frame = 1; frame <= 24 && contactAt < 0.0; ++frame) {
         driver.StepFrame();
+        if (frame == 6) EXPECT_NEAR(car.transform->Position().z, -6.0f + 5.0f * 0.25f * 0.25f, 1e-3f);
         if (Count("playing straight") == 1) contactAt = frame * kFrame;
     }
     ASSERT_GT(contactAt, 0.0) << "the bump reaches the blocker within its 0.2 s";
@@ -118,10 +119,13 @@ TEST_F(VehiclePlayTest, ABlockedTapBumpsBouncesBackAndIgnoresTapsUntilItIsHome) 
 
     // Until the 0.3 s return has ended, every tap is ignored.
     float blockerShake = 0.0f;
+    float farthestBack = car.transform->Position().z;
     for (int frame = 0; frame < 30; ++frame) {
         driver.StepFrame();
         blockerShake = std::max(blockerShake, AngleBetween(blocker.transform->Rotation(), blockerTurn));
+        farthestBack = std::min(farthestBack, car.transform->Position().z);
     }
+    EXPECT_LT(farthestBack, home.z - 0.05f) << "OutBack overshoots home before settling";
     TapCar("CarUp");
     EXPECT_EQ(Lines().back(), "Mousemoving:True");
     EXPECT_FALSE(Car("CarUp").Slot().IsSet());
