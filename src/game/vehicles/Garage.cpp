@@ -29,7 +29,8 @@ void Garage::EnableNextVehicle() {
     if (!canMoveNext || vehicles.empty()) return;
     canMoveNext = false;
     animator->SetTrigger(Open);
-    Engine::Tweens::Of(*this).DelayedCall(0.2, [this] { ReleaseFrontVehicle(); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        0.2, [this] { ReleaseFrontVehicle(); }, this);
     text->SetText(std::to_string(vehicles.size() - 1));
 }
 

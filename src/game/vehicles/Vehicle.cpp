@@ -241,7 +241,9 @@ void Vehicle::MoveToSlot() {
         .SetOwner(*this)
         .OnWaypointChange([this](int index) {
             if (index == 1)
-                Engine::Tweens::Of(*this).RotateQuaternion(*transform, slot->stopPoint->Rotation(), 0.2).SetOwner(*this);
+                Engine::Tweens::Of(*this)
+                    .RotateQuaternion(*transform, slot->stopPoint->Rotation(), 0.2)
+                    .SetOwner(*this);
         })
         .OnComplete([this] { Arrive(); });
 }

@@ -77,12 +77,18 @@ protected:
     /// The lines the vehicles, slots and garages write, since the scene was loaded (the passenger
     /// queue and the win and loss rules write their own lines beside them).
     std::vector<std::string> Lines() const {
-        static const std::set<std::string> ours = {
-            "Mousemoving:True",     "Mousemoving:False", "Vehicle detected in front!",
-            "All Slots are Full",   "playing straight",  "HitDown",
-            "COLLIDED",             "Moved to slot",     "Added Slot",
-            "Vehicle detected on the left!",             "Vehicle detected on the right!",
-            "<color=#FF0000FF>Point reject</color>"};
+        static const std::set<std::string> ours = {"Mousemoving:True",
+                                                   "Mousemoving:False",
+                                                   "Vehicle detected in front!",
+                                                   "All Slots are Full",
+                                                   "playing straight",
+                                                   "HitDown",
+                                                   "COLLIDED",
+                                                   "Moved to slot",
+                                                   "Added Slot",
+                                                   "Vehicle detected on the left!",
+                                                   "Vehicle detected on the right!",
+                                                   "<color=#FF0000FF>Point reject</color>"};
         std::vector<std::string> lines;
         for (auto& line : Engine::Log::Since(logMark))
             if (ours.count(line)) lines.push_back(line);

@@ -19,8 +19,8 @@ std::vector<nlohmann::json> RunSim(const std::string& scene, const std::vector<s
         std::ofstream out(input);
         for (const auto& c : commands) out << c << "\n";
     }
-    const std::string command = "'" + std::string(LUMO_SIM_BINARY) + "' --seed 7 --scene-file '" + scene + "' < '" +
-                                input + "' 2>/dev/null";
+    const std::string command =
+        "'" + std::string(LUMO_SIM_BINARY) + "' --seed 7 --scene-file '" + scene + "' < '" + input + "' 2>/dev/null";
     std::vector<nlohmann::json> replies;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return replies;
@@ -39,9 +39,9 @@ std::vector<nlohmann::json> RunSim(const std::string& scene, const std::vector<s
 
 /// The vehicle lines of a reply's log (the passenger queue and the rules write theirs beside them).
 std::vector<std::string> LogOf(const nlohmann::json& reply) {
-    static const std::set<std::string> ours = {"Mousemoving:False", "Mousemoving:True", "Vehicle detected in front!",
+    static const std::set<std::string> ours = {"Mousemoving:False",  "Mousemoving:True", "Vehicle detected in front!",
                                                "All Slots are Full", "playing straight", "HitDown",
-                                               "COLLIDED", "Moved to slot"};
+                                               "COLLIDED",           "Moved to slot"};
     std::vector<std::string> lines;
     for (const auto& line : reply["log"])
         if (ours.count(line.get<std::string>())) lines.push_back(line.get<std::string>());
@@ -51,16 +51,16 @@ std::vector<std::string> LogOf(const nlohmann::json& reply) {
 TEST(LotSimTest, TheSimulatorPlaysTheSmallLotFromTapsToParkedVehicles) {
     const std::vector<std::string> commands = {
         "step 0.1",
-        "tap Vehicles/CarUp",     // 1: straight up, through the upper border
-        "step 1.5",               // 2
-        "tap Vehicles/CarLeft",   // 3: to the left border, then the road
-        "step 3",                 // 4
-        "tap Vehicles/CarDown",   // 5: the lower edge, the side run, the left border, the road
-        "step 4",                 // 6
-        "tap Vehicles/CarBlocked",// 7: a bump into the van in front
-        "step 1",                 // 8
-        "tap Vehicles/CarGraze",  // 9: every slot is taken now
-        "dump Parking",           // 10
+        "tap Vehicles/CarUp",       // 1: straight up, through the upper border
+        "step 1.5",                 // 2
+        "tap Vehicles/CarLeft",     // 3: to the left border, then the road
+        "step 3",                   // 4
+        "tap Vehicles/CarDown",     // 5: the lower edge, the side run, the left border, the road
+        "step 4",                   // 6
+        "tap Vehicles/CarBlocked",  // 7: a bump into the van in front
+        "step 1",                   // 8
+        "tap Vehicles/CarGraze",    // 9: every slot is taken now
+        "dump Parking",             // 10
         "quit",
     };
     const auto replies = RunSim(kLot, commands);

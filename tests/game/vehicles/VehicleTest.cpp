@@ -376,8 +376,8 @@ TEST_F(VehiclePlayTest, GetFreeSeatHandsOutSeatsWithoutAChildInOrder) {
         if (seat) world.CreateObject("Passenger", seat);
         claimed.push_back(seat);
     }
-    EXPECT_EQ(claimed, (std::vector<Engine::Transform*>{car.seats[0].Get(), car.seats[2].Get(), car.seats[3].Get(),
-                                                         nullptr}));
+    EXPECT_EQ(claimed,
+              (std::vector<Engine::Transform*>{car.seats[0].Get(), car.seats[2].Get(), car.seats[3].Get(), nullptr}));
     EXPECT_EQ(car.playersInSeat, 3);
     EXPECT_FALSE(car.isFull) << "a seat taken by level data never fills";
     Step(2.0);
