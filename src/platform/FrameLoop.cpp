@@ -8,22 +8,23 @@ namespace Engine {
 
 void FrameLoop::RunRealTime(const Frame& frame, const std::function<int()>& targetRate) {
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    double last = now();
+    double deadline = last;
     double dt = 1.0 / 120.0;
     for (;;) {
-        const Uint64 start = SDL_GetPerformanceCounter();
         if (!frame(dt)) return;
         int rate = targetRate();
         if (rate <= 0) rate = 120;
-        const double budget = 1.0 / rate;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticks;
-        if (spent < budget) {
-            const auto wait = static_cast<Uint32>((budget - spent) * 1000.0);
-            if (wait > 0) SDL_Delay(wait);
+        // Frames are due at a steady pace; a late frame moves the pace on instead of rushing.
+        deadline = std::max(deadline + 1.0 / rate, now() - 0.5 / rate);
+        double remaining = deadline - now();
+        if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+        while (now() < deadline) {
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        dt = std::min(static_cast<double>(now - last) / ticks, kMaxStep);
-        last = now;
+        const double t = now();
+        dt = std::min(t - last, kMaxStep);
+        last = t;
     }
 }
 

@@ -21,6 +21,13 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(std::string& error) {
         error = std::string("no sound (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // Opening a device that is not there makes some sound libraries print pages of errors;
+    // a driver that lists no output device at all is taken at its word.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        error = std::string("no sound device (") + SDL_GetCurrentAudioDriver() + " lists none)";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         error = std::string("no sound device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
