@@ -4,6 +4,7 @@
 #include "engine/assets/Material.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DeadReferenceError.h"
 #include "engine/scene/World.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,17 @@ TEST_F(SceneLoaderTest, TemplatesAreClonedWithOverridesAndTheirReferencesPointIn
     EXPECT_EQ(van->paint->name, "Scene red");
     EXPECT_EQ(HolderAt("Exit")->paint->color, glm::vec4(0, 1, 0, 128.0f / 255.0f));
     EXPECT_EQ(HolderAwakes(), 4);
+
+    // A dead reference to a clone's component names the clone, not the template it came from.
+    Ref<TestHolder> gone = h1;
+    world.Destroy(car1);
+    world.Process(1.0 / 120.0);
+    try {
+        (void)gone->count;
+        FAIL() << "a dead reference was used";
+    } catch (const DeadReferenceError& e) {
+        EXPECT_STREQ(e.what(), "reference to destroyed object \"Car_1\"");
+    }
 }
 
 TEST_F(SceneLoaderTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsThoseLeavingIt) {
@@ -203,6 +215,10 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
              "/materials/Blue.json)"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "paint": {"color": [2, 0, 0, 1]}}]})",
          "inline.json: Car: TestHolder.paint: color[0]: expected a number from 0 to 1, got 2"},
+        {R"({"name": "Car", "template": "BadHeader"})",
+         "inline.json: Car: BadHeader.json: format: expected \"lumopark-template\""},
+        {R"({"name": "Car", "template": "../scenes/templates"})",
+         "inline.json: Car: template name \"../scenes/templates\": names are letters, digits, \"_-. \" and \"/\" folders"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "target": {"ref": "Car#9"}}]})",
          "inline.json: Car: TestHolder.target: reference \"Car#9\" names no object"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "target": {"ref": "Car#99999999999999999999999"}}]})",
