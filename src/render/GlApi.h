@@ -81,6 +81,7 @@ constexpr GLenum kDepthAttachment = 0x8D00;
 constexpr GLenum kDepthComponent24 = 0x81A6;
 constexpr GLenum kFramebufferComplete = 0x8CD5;
 constexpr GLenum kNearest = 0x2600;
+constexpr GLenum kMaxSamples = 0x8D57;
 }  // namespace Gl
 
 /// Resolves a GL entry point by name (SDL_GL_GetProcAddress on the desktop).
@@ -181,6 +182,7 @@ public:
     X(void, DeleteRenderbuffers, GLsizei, const GLuint*)                                                \
     X(void, BindRenderbuffer, GLenum, GLuint)                                                           \
     X(void, RenderbufferStorage, GLenum, GLenum, GLsizei, GLsizei)                                      \
+    X(void, RenderbufferStorageMultisample, GLenum, GLsizei, GLenum, GLsizei, GLsizei)                  \
     X(void, BlitFramebuffer, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum)
 
 #define LUMO_GL_MEMBER(ret, name, ...) ret (*name)(__VA_ARGS__) = nullptr;

@@ -8,30 +8,53 @@ RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
     if (!gl) return;
-    if (framebuffer) gl->DeleteFramebuffers(1, &framebuffer);
-    GLuint buffers[2] = {color, depth};
-    gl->DeleteRenderbuffers(2, buffers);
-    framebuffer = color = depth = 0;
+    GLuint framebuffers[2] = {framebuffer, resolved};
+    gl->DeleteFramebuffers(2, framebuffers);
+    GLuint buffers[3] = {color, depth, resolvedColor};
+    gl->DeleteRenderbuffers(3, buffers);
+    framebuffer = color = depth = resolved = resolvedColor = 0;
     size = glm::ivec2(0);
+    samples = 1;
 }
 
-bool RenderTarget::Resize(GlApi& api, glm::ivec2 wanted) {
+bool RenderTarget::Resize(GlApi& api, glm::ivec2 wanted, int wantedSamples) {
     wanted = glm::max(wanted, glm::ivec2(1));
-    if (gl && framebuffer && wanted == size) return true;
+    if (gl && framebuffer && wanted == size && wantedSamples == requested) return true;
     Release();
     gl = &api;
+    requested = wantedSamples;
+    GLint most = 0;
+    gl->GetIntegerv(Gl::kMaxSamples, &most);
+    samples = std::clamp(wantedSamples, 1, std::max(most, 1));
+    auto storage = [&](GLenum format) {
+        if (samples > 1)
+            gl->RenderbufferStorageMultisample(Gl::kRenderbuffer, samples, format, wanted.x, wanted.y);
+        else
+            gl->RenderbufferStorage(Gl::kRenderbuffer, format, wanted.x, wanted.y);
+    };
     gl->GenFramebuffers(1, &framebuffer);
     gl->BindFramebuffer(Gl::kFramebuffer, framebuffer);
     gl->GenRenderbuffers(1, &color);
     gl->BindRenderbuffer(Gl::kRenderbuffer, color);
-    gl->RenderbufferStorage(Gl::kRenderbuffer, Gl::kRgba8, wanted.x, wanted.y);
+    storage(Gl::kRgba8);
     gl->FramebufferRenderbuffer(Gl::kFramebuffer, Gl::kColorAttachment0, Gl::kRenderbuffer, color);
     gl->GenRenderbuffers(1, &depth);
     gl->BindRenderbuffer(Gl::kRenderbuffer, depth);
-    gl->RenderbufferStorage(Gl::kRenderbuffer, Gl::kDepthComponent24, wanted.x, wanted.y);
+    storage(Gl::kDepthComponent24);
     gl->FramebufferRenderbuffer(Gl::kFramebuffer, Gl::kDepthAttachment, Gl::kRenderbuffer, depth);
     size = wanted;
-    return gl->CheckFramebufferStatus(Gl::kFramebuffer) == Gl::kFramebufferComplete;
+    bool complete = gl->CheckFramebufferStatus(Gl::kFramebuffer) == Gl::kFramebufferComplete;
+    if (samples > 1) {
+        gl->GenFramebuffers(1, &resolved);
+        gl->BindFramebuffer(Gl::kFramebuffer, resolved);
+        gl->GenRenderbuffers(1, &resolvedColor);
+        gl->BindRenderbuffer(Gl::kRenderbuffer, resolvedColor);
+        gl->RenderbufferStorage(Gl::kRenderbuffer, Gl::kRgba8, wanted.x, wanted.y);
+        gl->FramebufferRenderbuffer(Gl::kFramebuffer, Gl::kColorAttachment0, Gl::kRenderbuffer, resolvedColor);
+        complete = complete && gl->CheckFramebufferStatus(Gl::kFramebuffer) == Gl::kFramebufferComplete;
+    }
+    gl->BindFramebuffer(Gl::kFramebuffer, framebuffer);
+    return complete;
 }
 
 void RenderTarget::Bind() const {
@@ -40,7 +63,12 @@ void RenderTarget::Bind() const {
 }
 
 void RenderTarget::BlitToWindow() const {
-    gl->BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
+    if (resolved) {
+        gl->BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
+        gl->BindFramebuffer(Gl::kDrawFramebuffer, resolved);
+        gl->BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, Gl::kColorBufferBit, Gl::kNearest);
+    }
+    gl->BindFramebuffer(Gl::kReadFramebuffer, resolved ? resolved : framebuffer);
     gl->BindFramebuffer(Gl::kDrawFramebuffer, 0);
     gl->BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, Gl::kColorBufferBit, Gl::kNearest);
     gl->BindFramebuffer(Gl::kFramebuffer, 0);
@@ -48,7 +76,7 @@ void RenderTarget::BlitToWindow() const {
 
 std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * size.y * 4);
-    gl->BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
+    gl->BindFramebuffer(Gl::kReadFramebuffer, resolved ? resolved : framebuffer);
     gl->PixelStorei(Gl::kPackAlignment, 1);
     gl->ReadPixels(0, 0, size.x, size.y, Gl::kRgba, Gl::kUnsignedByte, rows.data());
     gl->BindFramebuffer(Gl::kFramebuffer, 0);

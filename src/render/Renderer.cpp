@@ -260,7 +260,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     if (!ready) return stats;
     gl.ResetCounters();
     scene.Build(world, world.GetSystem<ProceduralAnimation>());
-    target.Resize(gl, drawableSize);
+    target.Resize(gl, drawableSize, samples);
     target.Bind();
     const glm::vec2 size(target.Size());
 

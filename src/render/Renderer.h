@@ -49,9 +49,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    /// Samples per pixel asked for by default (edges without stair steps).
+    static constexpr int kDefaultSamples = 4;
+
     /// Loads GL through `loader`, builds the programs and meshes and reads the font at
     /// `fontFile`; false and `error` set when any of it fails.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
+    /// Asks for `count` samples per pixel from the next frame on (1: no multisampling).
+    void SetSamples(int count) { samples = count; }
     /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
     FrameStats Render(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top.
@@ -97,6 +102,7 @@ private:
     SceneDrawList scene;
     UiDrawList ui;
     std::vector<InstanceRecord> records;
+    int samples = kDefaultSamples;
     bool ready = false;
 };
 
