@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Cloner.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/serial/SceneLoader.h"
@@ -89,25 +90,37 @@ void World::EndOfFrame() {
 }
 
 bool World::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
+    // Held before the call: the work may destroy the component (a scene load) and then fail.
+    const LifeRecordPtr life = component ? component->Life() : nullptr;
+    const ComponentType* type = component ? component->Type() : nullptr;
+    auto describe = [&] {
+        if (life && life->alive) return component->Describe();
+        return (life ? life->name : std::string("?")) + " (" + (type ? type->name : std::string("?")) + ")";
+    };
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        Log::Error("Error in " + component->Describe() + " " + what + ": " + e.what());
+        Log::Error("Error in " + describe() + " " + what + ": " + e.what());
     } catch (...) {
-        Log::Error("Error in " + component->Describe() + " " + what + ": unknown error");
+        Log::Error("Error in " + describe() + " " + what + ": unknown error");
     }
     return false;
 }
 
 bool World::Guard(const GameObject* object, const char* what, const std::function<void()>& fn) {
+    const LifeRecordPtr life = object ? object->Life() : nullptr;
+    auto describe = [&] {
+        if (life && life->alive) return object->Path();
+        return life ? life->name : std::string("?");
+    };
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        Log::Error("Error in " + (object ? object->Path() : std::string("?")) + " " + what + ": " + e.what());
+        Log::Error("Error in " + describe() + " " + what + ": " + e.what());
     } catch (...) {
-        Log::Error("Error in " + (object ? object->Path() : std::string("?")) + " " + what + ": unknown error");
+        Log::Error("Error in " + describe() + " " + what + ": unknown error");
     }
     return false;
 }

@@ -31,6 +31,8 @@ public:
     /// Object whose name Start reads when touchTargetInStart is set.
     Ref<GameObject> target;
     bool touchTargetInStart = false;
+    /// Build index Start opens at once before failing; -1 for none.
+    int loadInStart = -1;
 
     static void DeclareFields(Fields<TestRecorder>& f) {
         f.Add("label", &TestRecorder::label)
@@ -46,6 +48,10 @@ public:
     void Start() override {
         Events().push_back(label + ":Start");
         if (touchTargetInStart) Events().push_back(label + ":sees " + target->name);
+        if (loadInStart >= 0) {
+            GetWorld().LoadSceneNow(loadInStart);
+            throw std::runtime_error("left the scene");
+        }
     }
     void OnDisable() override { Events().push_back(label + ":OnDisable"); }
 };
@@ -265,6 +271,22 @@ TEST_F(WorldTest, AnErrorEscapingAHookIsLoggedOnOneLineAndTheFrameGoesOn) {
     EXPECT_THAT(Log::Since(mark), ElementsAre("Error in Probe (TestRecorder) Start: reference to destroyed object \"A\""));
     EXPECT_EQ(Log::Entries().back().level, LogLevel::Error);
     EXPECT_THAT(TakeEvents(), ElementsAre("Probe:Start", "C:Start", "step"));
+}
+
+TEST_F(WorldTest, AHookThatReplacesItsOwnSceneAndThenFailsIsStillNamed) {
+    ASSERT_THAT(world.LoadSceneNow(0), IsEmpty());
+    world.Find("B")->GetComponent<TestRecorder>()->loadInStart = 1;
+    TakeEvents();
+
+    const std::size_t mark = Log::Count();
+    world.Process(kFrame);
+    EXPECT_THAT(Log::Since(mark), ElementsAre("Error in B (TestRecorder) Start: left the scene"));
+    EXPECT_EQ(world.ActiveSceneName(), "Next");
+    const auto events = TakeEvents();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(events.end() - 3, events.end()), ElementsAre("C:Awake", "C:OnEnable", "step"));
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
 }
 
 TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrame) {
