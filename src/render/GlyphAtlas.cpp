@@ -55,7 +55,8 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint, float pixelSize) {
     int x = 0, y = 0;
     if (bitmap.width > 0 && !Place(bitmap.width, bitmap.height, x, y)) {
         Clear();
-        Place(bitmap.width, bitmap.height, x, y);
+        // A glyph larger than the whole atlas is left out rather than written past its end.
+        if (!Place(bitmap.width, bitmap.height, x, y)) bitmap = FontFace::Bitmap{};
     }
     AtlasGlyph g;
     g.renderedSize = bucket;

@@ -153,4 +153,12 @@ TEST_F(TextLayoutTest, AFullAtlasStartsOverAndCountsAGeneration) {
     EXPECT_LE(g.uvMax.x, 1.0f);
 }
 
+TEST_F(TextLayoutTest, AGlyphLargerThanTheAtlasIsLeftOut) {
+    Engine::GlyphAtlas tiny(face, 32);
+    Engine::AtlasGlyph g = tiny.Get(U'金', 128.0f);
+    EXPECT_EQ(g.size, glm::vec2(0.0f));
+    EXPECT_EQ(tiny.Pixels().size(), 32u * 32u);
+    EXPECT_GT(tiny.Get(U'.', 12.0f).size.x, 0.0f);
+}
+
 }  // namespace
