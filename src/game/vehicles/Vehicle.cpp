@@ -15,6 +15,7 @@
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/EffectsManager.h"
+#include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
@@ -54,6 +55,7 @@ void Vehicle::OnMouseDown() {
     if (isMovingStraight || GameManager::instance->gameOver || (pointer && pointer->IsPointerOverUI()) ||
         (garage && !garage->canMoveNext))
         return;
+    if (Helper::instance) Helper::instance->MoveHand();
 
     Engine::RaycastHit hit;
     if (CheckForVehicleInFront(hit)) {

@@ -7,6 +7,7 @@
 #include "game/level/EventManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
+#include "game/presentation/Helper.h"
 #include "game/vehicles/LotFixture.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -213,6 +214,29 @@ TEST_F(VehiclePlayTest, TapsAfterTheLevelIsLostOrThroughTheInterfaceAreIgnored) 
     TapCar("CarUp");
     EXPECT_FALSE(Car("CarUp").Slot().IsSet());
     EXPECT_EQ(Count("Mousemoving:False"), 2) << "ignored taps are still logged";
+}
+
+TEST_F(VehiclePlayTest, AnAcceptedTapMovesTheTutorialHandBeforeTheBumpTest) {
+    Start("lot");
+    Engine::GameObject* tutorial = world.CreateObject("Helper");
+    world.CreateObject("Hand", &tutorial->transform);
+    auto* label = tutorial->AddComponent<Engine::Text>();
+    auto* helper = tutorial->AddComponent<Helper>();
+    helper->handIcon = tutorial->Child(0);
+    helper->info = label;
+    TapCar("CarBlocked");
+    EXPECT_EQ(helper->Count(), 1) << "a tap that bumps still advances the tutorial";
+    TapCar("CarUp");
+    EXPECT_EQ(helper->Count(), 1) << "an ignored tap does not";
+
+    Step(1.0);
+    world.Destroy(tutorial);
+    Step(kFrame);
+    ASSERT_FALSE(Helper::instance.Alive());
+    const std::size_t errors = Engine::Log::Count();
+    TapCar("CarUp");
+    EXPECT_EQ(Car("CarUp").Slot().Raw(), &Slot("SlotA")) << "without a living tutorial the tap goes on";
+    EXPECT_EQ(Engine::Log::Count(), errors + 1) << "only the tap's own line";
 }
 
 // The known fault: a vehicle contact freed the slot named by `slot` even when that reference was
