@@ -16,6 +16,7 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/UIManager.h"
 #include "game/vehicles/ParkingManager.h"
+#include "services/PublisherServices.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,13 @@ protected:
     long Played(const std::string& clip) const {
         const auto clips = Played();
         return std::count(clips.begin(), clips.end(), clip);
+    }
+    /// The kinds of the advert requests made so far ("interstitial", "baoxiang", ...), oldest first.
+    std::vector<std::string> Ads() {
+        std::vector<std::string> kinds;
+        for (const auto& request : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+            kinds.push_back(request.kind);
+        return kinds;
     }
     /// The saved level counter (-1 when absent).
     int Counter() { return world.Prefs().GetInt(PlayerPrefsManager::LevelProgress, -1); }
