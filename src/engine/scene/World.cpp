@@ -126,14 +126,17 @@ bool World::Guard(const GameObject* object, const char* what, const std::functio
 }
 
 void World::ActivateComponent(Component& c) {
+    // A hook may replace the scene and so free the component; the reference tells.
+    Ref<Component> alive(&c);
     if (!c.awoken) {
         c.awoken = true;
         Guard(&c, "Awake", [&c] { c.Awake(); });
+        if (!alive.Alive()) return;
     }
     if (c.enabledCalled || !c.gameObject->ActiveInHierarchy()) return;
     c.enabledCalled = true;
     Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
-    if (!c.started) pendingStarts.emplace_back(&c);
+    if (alive.Alive() && !c.started) pendingStarts.push_back(alive);
 }
 
 void World::AwakeSubtree(GameObject& object) {
@@ -158,21 +161,23 @@ void World::OnShownChanged(GameObject& object, bool shown) {
     }
     // The subtree just became hidden: every object in it that has its own flag set along the
     // way was shown a moment ago.
-    std::vector<GameObject*> hidden;
+    std::vector<Ref<GameObject>> hidden;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        hidden.push_back(&o);
+        hidden.emplace_back(&o);
         for (auto& child : o.children)
             if (child->activeSelf) collect(*child);
     };
     collect(object);
-    for (GameObject* o : hidden) {
-        for (auto& c : o->components) {
-            if (!c->enabledCalled) continue;
-            c->enabledCalled = false;
-            Component* raw = c.get();
+    // References, index loops: an OnDisable may add components or replace the scene.
+    for (const auto& ref : hidden) {
+        for (std::size_t i = 0; ref.Alive() && i < ref.Raw()->components.size(); ++i) {
+            Component* raw = ref.Raw()->components[i].get();
+            if (!raw->enabledCalled) continue;
+            raw->enabledCalled = false;
             Guard(raw, "OnDisable", [raw] { raw->OnDisable(); });
         }
-        for (auto& [phase, s] : systems) s->OnHidden(*o);
+        if (!ref.Alive()) continue;
+        for (auto& [phase, s] : systems) s->OnHidden(*ref.Raw());
     }
 }
 
@@ -307,6 +312,11 @@ std::size_t World::RootIndex(const GameObject* object) const {
 void World::LoadScene(int buildIndex) { pendingSceneLoad = buildIndex; }
 
 std::vector<std::string> World::LoadSceneNow(int buildIndex) {
+    if (replacingScene) {
+        // Asked from a hook while a scene is being swapped: it follows at the end of the frame.
+        LoadScene(buildIndex);
+        return {};
+    }
     const SceneList::Entry* entry = sceneList->At(buildIndex);
     if (!entry) {
         std::string err = "no scene with build index " + std::to_string(buildIndex);
@@ -317,6 +327,11 @@ std::vector<std::string> World::LoadSceneNow(int buildIndex) {
 }
 
 std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
+    if (replacingScene) {
+        std::string err = "cannot open " + file + " while another scene is being opened";
+        Log::Error(err);
+        return {err};
+    }
     return ReplaceScene(file, sceneList->IndexOfFile(file, options.assetsDir));
 }
 
@@ -335,6 +350,11 @@ std::vector<std::string> World::ReplaceScene(const std::string& file, int buildI
         for (const auto& e : result.errors) Log::Error(e);
         return result.errors;
     }
+    struct Replacing {
+        bool& flag;
+        explicit Replacing(bool& f) : flag(f) { flag = true; }
+        ~Replacing() { flag = false; }
+    } replacing(replacingScene);
     UnloadScene();
     assets->CommitScene();
     // Set before the new objects wake, so their Awake already sees the scene they belong to.
@@ -347,32 +367,27 @@ std::vector<std::string> World::ReplaceScene(const std::string& file, int buildI
 }
 
 void World::AdoptLoadedRoots(std::vector<std::unique_ptr<GameObject>> loaded) {
-    std::vector<GameObject*> added;
+    std::vector<Ref<GameObject>> added;
     for (auto& r : loaded) {
-        added.push_back(r.get());
+        added.emplace_back(r.get());
         AttachRoot(std::move(r));
     }
-    for (GameObject* r : added) {
-        Ref<GameObject> alive(r);
-        if (alive.Alive() && r->ActiveInHierarchy()) AwakeSubtree(*r);
-    }
+    for (const auto& r : added)
+        if (r.Alive() && r.Raw()->ActiveInHierarchy()) AwakeSubtree(*r.Raw());
 }
 
 void World::UnloadScene() {
-    std::vector<GameObject*> leaving;
+    std::vector<Ref<GameObject>> leaving;
     for (auto& r : roots)
-        if (!r->survivesSceneLoad) leaving.push_back(r.get());
-    for (GameObject* r : leaving) {
-        Ref<GameObject> ref(r);
-        if (ref.Alive() && r->ActiveInHierarchy()) OnShownChanged(*r, false);
-    }
-    for (GameObject* r : leaving) {
-        std::function<void(GameObject&)> notify = [&](GameObject& o) {
-            for (auto& [phase, s] : systems) s->OnDestroyed(o);
-            for (auto& child : o.children) notify(*child);
-        };
-        notify(*r);
-    }
+        if (!r->survivesSceneLoad) leaving.emplace_back(r.get());
+    for (const auto& r : leaving)
+        if (r.Alive() && r.Raw()->ActiveInHierarchy()) OnShownChanged(*r.Raw(), false);
+    std::function<void(GameObject&)> notify = [&](GameObject& o) {
+        for (auto& [phase, s] : systems) s->OnDestroyed(o);
+        for (auto& child : o.children) notify(*child);
+    };
+    for (const auto& r : leaving)
+        if (r.Alive()) notify(*r.Raw());
     roots.erase(std::remove_if(roots.begin(), roots.end(),
                                [](const std::unique_ptr<GameObject>& r) { return !r->survivesSceneLoad; }),
                 roots.end());

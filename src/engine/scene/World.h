@@ -84,9 +84,11 @@ public:
     /// Asks for the scene at `buildIndex` to replace the current one at the end of the frame.
     void LoadScene(int buildIndex);
     /// Replaces the current scene now with the scene file at `file` (build index -1 unless the
-    /// list names it). Returns the error lines; on error the current scene stays.
+    /// list names it). Returns the error lines; on error the current scene stays. Refused from a
+    /// hook while a scene is being replaced.
     std::vector<std::string> LoadSceneFileNow(const std::string& file);
-    /// Replaces the current scene now with the scene at `buildIndex`.
+    /// Replaces the current scene now with the scene at `buildIndex`. Asked from a hook while a
+    /// scene is being replaced, it waits for the end of the frame instead.
     std::vector<std::string> LoadSceneNow(int buildIndex);
     /// Build index of the active scene (-1 when it came from a file outside the list).
     int ActiveSceneIndex() const { return activeSceneIndex; }
@@ -160,6 +162,8 @@ private:
     std::vector<Ref<Component>> pendingStarts;
     std::vector<Ref<GameObject>> pendingDestroy;
     std::optional<int> pendingSceneLoad;
+    /// True from the old scene's OnDisable to the new one's last OnEnable.
+    bool replacingScene = false;
     int activeSceneIndex = -1;
     std::string activeSceneName;
     std::string activeScenePath;

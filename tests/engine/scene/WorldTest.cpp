@@ -33,6 +33,8 @@ public:
     bool touchTargetInStart = false;
     /// Build index Start opens at once before failing; -1 for none.
     int loadInStart = -1;
+    /// Build index OnDisable opens at once; -1 for none.
+    int loadInDisable = -1;
 
     static void DeclareFields(Fields<TestRecorder>& f) {
         f.Add("label", &TestRecorder::label)
@@ -53,7 +55,10 @@ public:
             throw std::runtime_error("left the scene");
         }
     }
-    void OnDisable() override { Events().push_back(label + ":OnDisable"); }
+    void OnDisable() override {
+        Events().push_back(label + ":OnDisable");
+        if (loadInDisable >= 0) GetWorld().LoadSceneNow(loadInDisable);
+    }
 };
 
 LUMO_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
@@ -285,6 +290,32 @@ TEST_F(WorldTest, AHookThatReplacesItsOwnSceneAndThenFailsIsStillNamed) {
     const auto events = TakeEvents();
     ASSERT_GE(events.size(), 3u);
     EXPECT_THAT(std::vector<std::string>(events.end() - 3, events.end()), ElementsAre("C:Awake", "C:OnEnable", "step"));
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
+}
+
+TEST_F(WorldTest, ASceneOpenedFromAHookDuringAReplacementWaitsForTheEndOfTheFrame) {
+    LoadAndRunFirstFrame();
+    world.Find("A")->GetComponent<TestRecorder>()->loadInDisable = 1;
+
+    ASSERT_THAT(world.LoadSceneNow(1), IsEmpty());
+    ASSERT_EQ(world.Roots().size(), 1u);
+    EXPECT_EQ(world.Roots()[0]->name, "C");
+    TakeEvents();
+    world.Process(kFrame);
+    EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step", "C:OnDisable", "C:Awake", "C:OnEnable"));
+    EXPECT_EQ(world.Roots().size(), 1u);
+}
+
+TEST_F(WorldTest, ASceneReplacedFromAnOnDisableLeavesNothingDangling) {
+    LoadAndRunFirstFrame();
+    world.Find("A")->GetComponent<TestRecorder>()->loadInDisable = 1;
+
+    world.Find("A")->SetActive(false);
+    EXPECT_EQ(world.ActiveSceneName(), "Next");
+    ASSERT_EQ(world.Roots().size(), 1u);
+    EXPECT_EQ(world.Roots()[0]->name, "C");
+    TakeEvents();
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
 }
