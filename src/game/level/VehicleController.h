@@ -67,6 +67,12 @@ public:
     void CalculatePlayersCount();
     /// The first deal: the seven colours in a fresh random order, vehicle i taking colour i mod 7.
     void RandomVehColor();
+    /// The vehicle-shuffle power-up: the colours on the board are shuffled among the vehicles with
+    /// the same number of seats, with a fresh generator per seat count.
+    void RandomVehicleColors();
+    /// The rotation re-deal: every vehicle not parked takes the colour of the next vehicle of its
+    /// seat count in one random cycle per seat count.
+    void ChangeParkingCarsColor();
 
     /// Declares the stored fields.
     static void DeclareFields(Engine::Fields<VehicleController>& f) {
