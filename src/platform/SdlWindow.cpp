@@ -44,7 +44,7 @@ bool SdlWindow::TryOpen(const WindowSettings& settings, bool es, std::string& er
     SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
     dialect = es ? GlDialect::Es30 : GlDialect::Core33;
     auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* version = getString ? getString(0x1F02) : nullptr;
+    const unsigned char* version = getString ? getString(Gl::kVersion) : nullptr;
     description = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" +
                   (version ? reinterpret_cast<const char*>(version) : "unknown driver") + ")";
     vsync = SDL_GL_SetSwapInterval(1) == 0;

@@ -37,6 +37,7 @@ constexpr GLenum kCullFace = 0x0B44;
 constexpr GLenum kBlend = 0x0BE2;
 constexpr GLenum kScissorTest = 0x0C11;
 constexpr GLenum kBack = 0x0405;
+constexpr GLenum kCw = 0x0900;
 constexpr GLenum kCcw = 0x0901;
 constexpr GLenum kLequal = 0x0203;
 constexpr GLenum kLess = 0x0201;

@@ -164,7 +164,7 @@ void Renderer::DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawL
 
 void Renderer::DrawShadows(const glm::mat4& viewProj) {
     if (scene.shadows.empty()) return;
-    std::vector<BlobRecord> blobs(scene.shadows.size());
+    blobs.resize(scene.shadows.size());
     for (std::size_t i = 0; i < blobs.size(); ++i) {
         const ShadowBlob& s = scene.shadows[i];
         blobs[i].a = glm::vec4(s.center, s.axisX);
@@ -279,7 +279,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         // depends on the handedness of the camera's matrices.
         gl.Enable(Gl::kCullFace);
         gl.CullFace(Gl::kBack);
-        gl.FrontFace(glm::determinant(viewProj) > 0.0f ? 0x0900 : Gl::kCcw);
+        gl.FrontFace(glm::determinant(viewProj) > 0.0f ? Gl::kCw : Gl::kCcw);
         DrawShapes(scene.opaque, viewProj);
         gl.Disable(Gl::kCullFace);
         DrawShadows(viewProj);

@@ -102,6 +102,7 @@ private:
     SceneDrawList scene;
     UiDrawList ui;
     std::vector<InstanceRecord> records;
+    std::vector<BlobRecord> blobs;
     int samples = kDefaultSamples;
     bool ready = false;
 };
