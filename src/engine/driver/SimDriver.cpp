@@ -48,7 +48,9 @@ int ParseInt(const std::string& text, const char* what) {
     }
 }
 
-nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({JsonFloat(v.x), JsonFloat(v.y), JsonFloat(v.z)}); }
+nlohmann::json Vec(const glm::vec3& v) {
+    return nlohmann::json::array({JsonFloat(v.x), JsonFloat(v.y), JsonFloat(v.z)});
+}
 
 class PathDumpContext : public DumpContext {
 public:

@@ -69,5 +69,6 @@ bool ComponentRegistry::Register(const std::string& name) {
 #define LUMO_CONCAT_INNER(a, b) a##b
 #define LUMO_CONCAT(a, b) LUMO_CONCAT_INNER(a, b)
 /// Registers component class `Type` under the scene-file name `Name` (from its .cpp file).
-#define LUMO_REGISTER_COMPONENT(Type, Name) \
-    static const bool LUMO_CONCAT(lumoComponentRegistered_, __LINE__) = ::Engine::ComponentRegistry::Register<Type>(Name)
+#define LUMO_REGISTER_COMPONENT(Type, Name)                             \
+    static const bool LUMO_CONCAT(lumoComponentRegistered_, __LINE__) = \
+        ::Engine::ComponentRegistry::Register<Type>(Name)

@@ -219,7 +219,8 @@ struct FieldCodec<Ref<T>> {
         }
         if (!j.is_object() || (!j.contains("ref") && !j.contains("asset")))
             return ctx.Error("expected {\"ref\": path} or {\"asset\": \"template/name\"}, got " + JsonTypeName(j));
-        if (j.contains("ref") && j.contains("asset")) return ctx.Error("a reference has \"ref\" or \"asset\", not both");
+        if (j.contains("ref") && j.contains("asset"))
+            return ctx.Error("a reference has \"ref\" or \"asset\", not both");
         if (!CheckKeys(j, {"ref", "asset", "component"}, ctx)) return;
         std::string component;
         if (j.contains("component")) {

@@ -51,7 +51,8 @@ SceneLoader::Result SceneLoader::LoadJson(const nlohmann::json& doc, const std::
         return std::move(result);
     };
     if (!doc.is_object()) return fail("a scene file holds one JSON object");
-    if (!doc.contains("format") || doc["format"] != "lumopark-scene") return fail("format: expected \"lumopark-scene\"");
+    if (!doc.contains("format") || doc["format"] != "lumopark-scene")
+        return fail("format: expected \"lumopark-scene\"");
     if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1)
         return fail("version: only version 1 is known");
     if (!doc.contains("name") || !doc["name"].is_string()) return fail("name: missing or not a string");

@@ -51,7 +51,8 @@ TEST_F(SceneListTest, ABadListIsReportedAndLeavesNoScenes) {
         {R"({"format": 1, "version": 1, "scenes": []})", "list.json: format: expected \"lumopark-scene-list\""},
         {R"({"format": "lumopark-scene-list", "version": "1", "scenes": []})",
          "list.json: version: only version 1 is known"},
-        {R"({"format": "lumopark-scene-list", "version": 1, "scenes": {}})", "list.json: scenes: missing or not a list"},
+        {R"({"format": "lumopark-scene-list", "version": 1, "scenes": {}})",
+         "list.json: scenes: missing or not a list"},
         {R"({"format": "lumopark-scene-list", "version": 1, "scenes": [{"path": "A", "file": "a.json"}, {"path": "B"}]})",
          "list.json: scenes[1]: needs \"path\" and \"file\" strings"},
     };

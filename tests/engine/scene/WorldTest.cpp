@@ -273,7 +273,8 @@ TEST_F(WorldTest, AnErrorEscapingAHookIsLoggedOnOneLineAndTheFrameGoesOn) {
 
     const std::size_t mark = Log::Count();
     world.Process(kFrame);
-    EXPECT_THAT(Log::Since(mark), ElementsAre("Error in Probe (TestRecorder) Start: reference to destroyed object \"A\""));
+    EXPECT_THAT(Log::Since(mark),
+                ElementsAre("Error in Probe (TestRecorder) Start: reference to destroyed object \"A\""));
     EXPECT_EQ(Log::Entries().back().level, LogLevel::Error);
     EXPECT_THAT(TakeEvents(), ElementsAre("Probe:Start", "C:Start", "step"));
 }

@@ -192,7 +192,8 @@ struct BadEntry {
 TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
     const BadEntry cases[] = {
         {R"({"name": "Car", "positon": [1, 2, 3]})", "inline.json: Car: unknown key \"positon\""},
-        {R"({"name": "Car", "position": [1, 2]})", "inline.json: Car: position: expected a list of 3 numbers, got a list"},
+        {R"({"name": "Car", "position": [1, 2]})",
+         "inline.json: Car: position: expected a list of 3 numbers, got a list"},
         {R"({"name": "Car", "active": "yes"})", "inline.json: Car: active: expected a boolean, got a string"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "count": 3000000000}]})",
          "inline.json: Car: TestHolder.count: integer 3000000000 is out of range for this field"},
@@ -218,7 +219,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
         {R"({"name": "Car", "template": "BadHeader"})",
          "inline.json: Car: BadHeader.json: format: expected \"lumopark-template\""},
         {R"({"name": "Car", "template": "../scenes/templates"})",
-         "inline.json: Car: template name \"../scenes/templates\": names are letters, digits, \"_-. \" and \"/\" folders"},
+         "inline.json: Car: template name \"../scenes/templates\": names are letters, digits, \"_-. \" and \"/\" "
+         "folders"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "target": {"ref": "Car#9"}}]})",
          "inline.json: Car: TestHolder.target: reference \"Car#9\" names no object"},
         {R"({"name": "Car", "components": [{"type": "TestHolder", "target": {"ref": "Car#99999999999999999999999"}}]})",
@@ -237,7 +239,8 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
 TEST_F(SceneLoaderTest, DocumentHeadersAreChecked) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([1, 2])", "inline.json: a scene file holds one JSON object"},
-        {R"({"format": 7, "version": 1, "name": "X", "objects": []})", "inline.json: format: expected \"lumopark-scene\""},
+        {R"({"format": 7, "version": 1, "name": "X", "objects": []})",
+         "inline.json: format: expected \"lumopark-scene\""},
         {R"({"format": "lumopark-scene", "version": 2, "name": "X", "objects": []})",
          "inline.json: version: only version 1 is known"},
         {R"({"format": "lumopark-scene", "version": 1, "objects": []})", "inline.json: name: missing or not a string"},
