@@ -46,9 +46,7 @@ Engine::Routine Player::MoveToSlot1(glm::vec3 mid, Engine::Ref<Engine::Transform
 
 Engine::Routine Player::MoveToSlot2(glm::vec3 point, float delay) {
     co_await Engine::WaitForSeconds(delay);
-    Engine::Tweens::Of(*this).Move(*transform, point, 0.3).SetOwner(*this).OnComplete([this] {
-        SetFlag(Walk, false);
-    });
+    Engine::Tweens::Of(*this).Move(*transform, point, 0.3).SetOwner(*this).OnComplete([this] { SetFlag(Walk, false); });
 }
 
 Engine::Routine Player::MoveToTruck(Engine::Ref<Vehicle> vehicle) {

@@ -47,8 +47,7 @@ public:
 
     /// The walk from the spawn point to the corner `mid`, a turn to the pick point's facing and
     /// on to `point` on the front leg, after `delay` seconds; "Walk" turns false on arrival.
-    Engine::Routine MoveToSlot1(glm::vec3 mid, Engine::Ref<Engine::Transform> pickpoint, glm::vec3 point,
-                                float delay);
+    Engine::Routine MoveToSlot1(glm::vec3 mid, Engine::Ref<Engine::Transform> pickpoint, glm::vec3 point, float delay);
     /// The straight walk to `point` on the back leg, after `delay` seconds; "Walk" turns false on
     /// arrival.
     Engine::Routine MoveToSlot2(glm::vec3 point, float delay);

@@ -84,7 +84,8 @@ std::vector<glm::vec3> PlayerManager::GeneratePointsBetween(glm::vec3 start, glm
 void PlayerManager::InstantiatePlayers(std::vector<Engine::Ref<Vehicle>> vehicles) {
     vehiclesToFill = std::move(vehicles);
     if (!PlayerTemplate || !spawnPoint || !PlayerTemplate->GetComponent<Player>()) {
-        Engine::Log::Error(Describe() + ": PlayerTemplate (with a Player) and spawnPoint must be set; no passengers are made");
+        Engine::Log::Error(Describe() +
+                           ": PlayerTemplate (with a Player) and spawnPoint must be set; no passengers are made");
     } else {
         for (const auto& vehicle : vehiclesToFill) {
             for (int seat = 0; seat < vehicle->SeatCount(); ++seat) {

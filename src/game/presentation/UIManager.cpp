@@ -31,18 +31,21 @@ void UIManager::PlayButtonSound() {
 
 void UIManager::Restart() {
     PlayButtonSound();
-    Engine::Tweens::Of(*this).DelayedCall(0.3, [this] { LevelManager::ReloadLevel(GetWorld()); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        0.3, [this] { LevelManager::ReloadLevel(GetWorld()); }, this);
 }
 
 void UIManager::Next() {
     PlayButtonSound();
-    Engine::Tweens::Of(*this).DelayedCall(0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
 }
 
 void UIManager::Skip() {
     LevelManager::LevelProgressed(GetWorld());
     PlayButtonSound();
-    Engine::Tweens::Of(*this).DelayedCall(0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
 }
 
 LUMO_REGISTER_COMPONENT(Lumo::Scripts::UIManager, "UIManager");

@@ -82,9 +82,17 @@ TEST(GameManagerSimTest, AFreshInstallWinsLevelOneGoesOnAndLosesLevelThreeByTaps
         {"scene", [](const json& r) { EXPECT_EQ(r["buildIndex"], 2); }},
         {"step 4", [](const json&) {}},
         {"dump LevelScreen/Caption", [](const json& r) { EXPECT_EQ(Only(r)["components"]["Text"]["text"], "关卡 1"); }},
-        {"tap Vehicles/Car0", [&](const json& r) { EXPECT_EQ(r["hit"], "Vehicles/Car0"); gather(r); }},
+        {"tap Vehicles/Car0",
+         [&](const json& r) {
+             EXPECT_EQ(r["hit"], "Vehicles/Car0");
+             gather(r);
+         }},
         {"step 0.6", gather},
-        {"tap Vehicles/Car1", [&](const json& r) { EXPECT_EQ(r["hit"], "Vehicles/Car1"); gather(r); }},
+        {"tap Vehicles/Car1",
+         [&](const json& r) {
+             EXPECT_EQ(r["hit"], "Vehicles/Car1");
+             gather(r);
+         }},
         // Car1 parks a second after its tap; the last of its seats is claimed 0.7 s later at most.
         {"step 1.9",
          [&](const json& r) {
@@ -131,8 +139,7 @@ TEST(GameManagerSimTest, AFreshInstallWinsLevelOneGoesOnAndLosesLevelThreeByTaps
              EXPECT_EQ(Clips(r), std::vector<std::string>{"tap"});
          }},
         {"step 1.5", [](const json& r) { EXPECT_EQ(Log(r), std::vector<std::string>{"Moved to slot"}); }},
-        {"dump GameManager",
-         [](const json& r) { EXPECT_EQ(Only(r)["components"]["GameManager"]["gameOver"], false); }},
+        {"dump GameManager", [](const json& r) { EXPECT_EQ(Only(r)["components"]["GameManager"]["gameOver"], false); }},
         {"step 3",
          [](const json& r) {
              EXPECT_EQ(Clips(r), std::vector<std::string>{"fail"});
@@ -150,8 +157,7 @@ TEST(GameManagerSimTest, AFreshInstallWinsLevelOneGoesOnAndLosesLevelThreeByTaps
              EXPECT_EQ(Clips(r), std::vector<std::string>{});
          }},
         {"step 1", [](const json&) {}},
-        {"dump Vehicles/Car0",
-         [](const json& r) { EXPECT_EQ(Only(r)["position"], json::parse("[-2.0, 0.5, 0.0]")); }},
+        {"dump Vehicles/Car0", [](const json& r) { EXPECT_EQ(Only(r)["position"], json::parse("[-2.0, 0.5, 0.0]")); }},
         {"click LevelScreen/GameOverPanel/Restart",
          [](const json& r) {
              EXPECT_EQ(r["ok"], true) << r.dump();

@@ -73,8 +73,10 @@ TEST_F(GameManagerTest, NoLossWhenThereIsNothingToCompareARowWithRoomOrTheHeadsC
     };
     const Case cases[] = {
         {"no vehicle parked, no usable slot", {}, [this] { Parking().slots.clear(); }, false},
-        {"every slot taken and nobody queuing", {"Car1", "Car2", "Car3"},
-         [this] { Passengers().activePlayerList.clear(); }, false},
+        {"every slot taken and nobody queuing",
+         {"Car1", "Car2", "Car3"},
+         [this] { Passengers().activePlayerList.clear(); },
+         false},
         {"the head's colour on a full vehicle", {"Car0", "Car2", "Car3"}, [this] { Car("Car0").isFull = true; }, false},
         {"one usable slot free", {"Car1", "Car2"}, [] {}, true},
     };

@@ -98,7 +98,8 @@ protected:
         std::size_t next = 0;
         for (std::size_t i = 0; i < roster.size(); ++i) {
             roster[i]->ChangeColor(colours[i]);
-            for (int seat = 0; seat < roster[i]->SeatCount(); ++seat) Passengers().playersInScene[next++]->color = colours[i];
+            for (int seat = 0; seat < roster[i]->SeatCount(); ++seat)
+                Passengers().playersInScene[next++]->color = colours[i];
         }
     }
 

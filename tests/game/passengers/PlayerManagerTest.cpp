@@ -14,9 +14,7 @@
 namespace Lumo::Scripts {
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
-    return glm::all(glm::epsilonEqual(a, b, eps));
-}
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
 
 // Counts the raises of OnNewVehArrived while it listens.
 class ArrivalProbe : public Engine::Component {
@@ -70,7 +68,8 @@ TEST_F(PlayerManagerTest, ANewManagerStartsEmptyWithShuffleOnAtHalfIntensity) {
     EXPECT_FALSE(manager->PendingLossCheck().IsSet());
     EXPECT_TRUE(manager->allPoints.empty());
     EXPECT_EQ(Engine::Log::Since(Engine::Log::Count() - 1),
-              (std::vector<std::string>{"Queue (PlayerManager): spawnPoint and pickPoint must both be set; the queue has no places"}));
+              (std::vector<std::string>{
+                  "Queue (PlayerManager): spawnPoint and pickPoint must both be set; the queue has no places"}));
 }
 
 TEST_F(PlayerManagerTest, TheQueueHasTwentyFourPlacesOnTwoLegsMeetingAtTheCorner) {
@@ -282,8 +281,7 @@ TEST_F(PlayerManagerTest, TheWalkInKeepsThePassengersOfTheFirstFourColoursAheadO
         Frame();
         const std::vector<Engine::Ref<Player>> queued = Everyone();
         EXPECT_EQ(queued, Passengers().playersInScene);
-        EXPECT_EQ(Members(queued),
-                  Members(made));
+        EXPECT_EQ(Members(queued), Members(made));
         ASSERT_EQ(queued.size(), 28u);
         for (std::size_t i = 0; i < queued.size(); ++i)
             EXPECT_EQ(firstFour.count(queued[i]->color) == 1, i < 16) << "run " << run << ", place " << i;
@@ -401,7 +399,8 @@ TEST_F(PlayerManagerTest, UpdatePlayerPosMovesTheEntriesFromItsPositionToTheFirs
     Passengers().UpdatePlayerPos(-1);
     EXPECT_EQ(Queue().size(), 25u);
     EXPECT_EQ(Engine::Log::Since(mark),
-              (std::vector<std::string>{"PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
+              (std::vector<std::string>{
+                  "PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
 }
 
 }  // namespace

@@ -62,15 +62,29 @@ struct ShuffleCase {
 // passengers, and one or two colours (no pass at all).
 const ShuffleCase kCases[] = {
     {"36 in seven colours",
-     {{ColorEnum::Red, 8}, {ColorEnum::Green, 4}, {ColorEnum::Blue, 6}, {ColorEnum::Yellow, 4},
-      {ColorEnum::Orange, 4}, {ColorEnum::Pink, 6}, {ColorEnum::Brown, 4}}},
+     {{ColorEnum::Red, 8},
+      {ColorEnum::Green, 4},
+      {ColorEnum::Blue, 6},
+      {ColorEnum::Yellow, 4},
+      {ColorEnum::Orange, 4},
+      {ColorEnum::Pink, 6},
+      {ColorEnum::Brown, 4}}},
     {"30 in seven colours",
-     {{ColorEnum::Red, 4}, {ColorEnum::Green, 6}, {ColorEnum::Blue, 4}, {ColorEnum::Yellow, 4},
-      {ColorEnum::Orange, 4}, {ColorEnum::Pink, 4}, {ColorEnum::Brown, 4}}},
+     {{ColorEnum::Red, 4},
+      {ColorEnum::Green, 6},
+      {ColorEnum::Blue, 4},
+      {ColorEnum::Yellow, 4},
+      {ColorEnum::Orange, 4},
+      {ColorEnum::Pink, 4},
+      {ColorEnum::Brown, 4}}},
     {"36 in three colours", {{ColorEnum::Red, 12}, {ColorEnum::Green, 12}, {ColorEnum::Blue, 12}}},
     {"8 in four colours", {{ColorEnum::Red, 2}, {ColorEnum::Green, 2}, {ColorEnum::Blue, 2}, {ColorEnum::Yellow, 2}}},
     {"5 in five colours",
-     {{ColorEnum::Red, 1}, {ColorEnum::Green, 1}, {ColorEnum::Blue, 1}, {ColorEnum::Yellow, 1}, {ColorEnum::Orange, 1}}},
+     {{ColorEnum::Red, 1},
+      {ColorEnum::Green, 1},
+      {ColorEnum::Blue, 1},
+      {ColorEnum::Yellow, 1},
+      {ColorEnum::Orange, 1}}},
     {"10 in two colours", {{ColorEnum::Red, 4}, {ColorEnum::Green, 6}}},
     {"4 in one colour", {{ColorEnum::Pink, 4}}},
     {"none", {}},
@@ -85,9 +99,7 @@ TEST_F(PlayerShuffleTest, EveryPassengerComesBackOnceAndTheLogShowsTheFullLength
             const std::size_t mark = Engine::Log::Count();
             manager->ShufflePlayerList();
             const Players& after = manager->playersInScene;
-            ASSERT_EQ(Members(after),
-                      Members(before))
-                << c.name << ", seed " << seed;
+            ASSERT_EQ(Members(after), Members(before)) << c.name << ", seed " << seed;
             ASSERT_EQ(after.size(), before.size()) << c.name << ", seed " << seed;
             ASSERT_EQ(Engine::Log::Since(mark),
                       (std::vector<std::string>{"Shuffled playersInScene Count: " + std::to_string(before.size())}))
@@ -102,7 +114,8 @@ TEST_F(PlayerShuffleTest, OneOrTwoColoursMakeNoPassAndComeBackAsWholeGroupsInEit
         Make({{ColorEnum::Red, 4}, {ColorEnum::Green, 6}});
         manager->r = Engine::SystemRandom(static_cast<std::uint64_t>(seed));
         manager->ShufflePlayerList();
-        EXPECT_EQ(Runs(manager->playersInScene), (std::map<ColorEnum, int>{{ColorEnum::Red, 1}, {ColorEnum::Green, 1}}));
+        EXPECT_EQ(Runs(manager->playersInScene),
+                  (std::map<ColorEnum, int>{{ColorEnum::Red, 1}, {ColorEnum::Green, 1}}));
         firstColours.insert(manager->playersInScene.front()->color);
     }
     EXPECT_EQ(firstColours.size(), 2u) << "the groups come back in random order";
@@ -143,8 +156,13 @@ TEST_F(PlayerShuffleTest, TheReorderingDrawsOnlyFromTheManagersOwnGenerator) {
     // generator is left where it was.
     std::vector<std::vector<std::size_t>> orders;
     for (int round = 0; round < 2; ++round) {
-        Make({{ColorEnum::Red, 8}, {ColorEnum::Green, 4}, {ColorEnum::Blue, 6}, {ColorEnum::Yellow, 4},
-              {ColorEnum::Orange, 4}, {ColorEnum::Pink, 6}, {ColorEnum::Brown, 4}});
+        Make({{ColorEnum::Red, 8},
+              {ColorEnum::Green, 4},
+              {ColorEnum::Blue, 6},
+              {ColorEnum::Yellow, 4},
+              {ColorEnum::Orange, 4},
+              {ColorEnum::Pink, 6},
+              {ColorEnum::Brown, 4}});
         const Players made = manager->playersInScene;
         manager->r = Engine::SystemRandom(42);
         Engine::SeedSource::SetSeed(5);

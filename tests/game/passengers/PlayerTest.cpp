@@ -13,9 +13,7 @@ namespace {
 
 const int kSit = Engine::Animator::StringToHash("Sit");
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
-    return glm::all(glm::epsilonEqual(a, b, eps));
-}
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
 
 class PlayerTest : public PlayFixture {
 protected:
@@ -126,9 +124,10 @@ TEST_F(PlayerTest, ASeatThatCameWithAChildIsNeverHandedOutAndItsPassengerStaysAt
     EXPECT_EQ(Passengers().playersInScene.front(), Passengers().activePlayerList.front());
     EXPECT_FALSE(Passengers().isColormatched);
     const auto lines = Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("has no seat without a child") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("has no seat without a child") != std::string::npos; }),
+        1);
 }
 
 }  // namespace
