@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::string kAssets = LUMO_TEST_FIXTURES "/game/economy";
+
+// Runs lumopark-sim on the economy level with `script` on its input; returns the reply lines.
+std::vector<json> RunSim(const std::string& script, int& exitCode) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lumo-economy-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string scriptFile = (dir / "script.txt").string();
+    std::ofstream(scriptFile) << script;
+    const std::string command = "'" LUMO_SIM_BINARY "' --assets '" + kAssets + "' --prefs '" + (dir / "prefs.json").string() +
+                                "' --scene-file '" + kAssets + "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
+    std::vector<json> replies;
+    FILE* out = popen(command.c_str(), "r");
+    std::string line;
+    for (int ch; out && (ch = std::fgetc(out)) != EOF;) {
+        if (ch != '\n') {
+            line += static_cast<char>(ch);
+            continue;
+        }
+        replies.push_back(json::parse(line));
+        line.clear();
+    }
+    const int status = out ? pclose(out) : -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(dir);
+    return replies;
+}
+
+struct DumpedVehicle {
+    std::string name;
+    std::string colour;
+    std::size_t seats;
+};
+
+// The vehicles of a `dump Vehicles` reply, in hierarchy (roster) order.
+std::vector<DumpedVehicle> Vehicles(const json& reply) {
+    std::vector<DumpedVehicle> vehicles;
+    for (const json& o : reply["objects"])
+        if (o["components"].contains("Vehicle"))
+            vehicles.push_back({o["name"], o["components"]["Vehicle"]["vehicleColor"],
+                                o["components"]["Vehicle"]["seats"].size()});
+    return vehicles;
+}
+
+std::map<std::size_t, std::multiset<std::string>> ColoursPerSeatCount(const std::vector<DumpedVehicle>& vehicles) {
+    std::map<std::size_t, std::multiset<std::string>> out;
+    for (const auto& v : vehicles) out[v.seats].insert(v.colour);
+    return out;
+}
+
+// The queue's colours from a `dump SpawnPoint` reply (the figures in queue order: no walk-in reorder).
+std::vector<std::string> Queue(const json& reply) {
+    std::vector<std::string> colours;
+    for (const json& o : reply["objects"])
+        if (o["components"].contains("Player")) colours.push_back(o["components"]["Player"]["color"]);
+    return colours;
+}
+
+// The front the sort makes when nothing is parked: the free lot vehicles in roster order, as many
+// places of each one's colour as it has seats, until 24 places are taken (the car behind the bus
+// is blocked).
+std::vector<std::string> SortedFront(const std::vector<DumpedVehicle>& vehicles) {
+    std::vector<std::string> front;
+    std::size_t seats = 0;
+    for (const auto& v : vehicles) {
+        if (v.name == "CarBlocked" || seats >= 24) continue;
+        seats += v.seats;
+        for (std::size_t i = 0; i < v.seats && front.size() < 24; ++i) front.push_back(v.colour);
+    }
+    return front;
+}
+
+bool ShowsPanel(const json& reply) {
+    for (const json& o : reply["objects"])
+        if (o["path"] == "PowerUps/Panel") return o["shown"];
+    return false;
+}
+
+TEST(PowerUpsSimTest, EachPowerUpIsBoughtWithCoinsAndWithAnAdvertAndTheWalletEarnsItsReward) {
+    const std::string script = R"(pref set TotalCoins int 250
+step 0.05
+dump Vehicles
+click LevelScreen/ShuffleVehicles
+ad close
+step 0.35
+dump PowerUps/Panel/Title
+click PowerUps/Panel/UseWithCoins
+prefs
+dump Vehicles
+step 0.35
+click LevelScreen/ShufflePlayers
+ad close
+step 0.35
+click PowerUps/Panel/UseWithCoins
+prefs
+dump SpawnPoint
+step 0.35
+click LevelScreen/ShuffleVehicles
+ad close
+step 0.35
+click PowerUps/Panel/UseWithAds
+dump PowerUps
+ad reward
+dump PowerUps
+dump Vehicles
+step 0.35
+click LevelScreen/ShufflePlayers
+ad close
+step 0.35
+click PowerUps/Panel/UseWithAds
+ad reward
+dump SpawnPoint
+step 0.35
+click LevelScreen/Coins/AddCoins
+ad reward
+prefs
+dump LevelScreen/Coins/CoinText
+quit
+)";
+    int exitCode = -1;
+    const std::vector<json> r = RunSim(script, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(r.size(), 39u);
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i]["ok"], true) << i << ": " << r[i].dump();
+
+    // Coins: the vehicle shuffle for 100, then the passenger sort for 150 leaves nothing.
+    const auto dealt = Vehicles(r[2]);
+    ASSERT_EQ(dealt.size(), 8u);
+    EXPECT_EQ(r[3]["ads"], json::parse(R"([{"kind": "interstitial", "args": []}])"));
+    EXPECT_EQ(r[6]["objects"][0]["components"]["Text"]["text"], "洗牌");
+    EXPECT_EQ(r[7]["sounds"], json::parse(R"([{"clip": "button", "volume": 0.5}])"));
+    EXPECT_EQ(r[8]["prefs"]["TotalCoins"], 150);
+    const auto shuffled = Vehicles(r[9]);
+    EXPECT_EQ(ColoursPerSeatCount(shuffled), ColoursPerSeatCount(dealt));
+    EXPECT_EQ(r[15]["prefs"]["TotalCoins"], 0);
+    const auto queue = Queue(r[16]);
+    ASSERT_EQ(queue.size(), 38u);
+    EXPECT_EQ(std::vector<std::string>(queue.begin(), queue.begin() + 24), SortedFront(shuffled));
+
+    // Adverts: the panel stays open until the reward, which applies the power-up and closes it.
+    ASSERT_EQ(r[21]["ads"].size(), 1u);
+    EXPECT_EQ(r[21]["ads"][0]["kind"], "rewarded");
+    EXPECT_TRUE(ShowsPanel(r[22]));
+    EXPECT_EQ(r[22]["objects"][0]["components"]["PowerUps"]["isPanelClosed"], false);
+    EXPECT_EQ(r[23]["showing"], "nothing");
+    EXPECT_EQ(r[23]["sounds"], json::parse(R"([{"clip": "button", "volume": 0.5}])"));
+    EXPECT_EQ(r[24]["objects"][0]["components"]["PowerUps"]["isPanelClosed"], true);
+    const auto reshuffled = Vehicles(r[25]);
+    EXPECT_EQ(ColoursPerSeatCount(reshuffled), ColoursPerSeatCount(dealt));
+    ASSERT_EQ(r[30]["ads"].size(), 1u);
+    EXPECT_NE(r[30]["ads"][0]["args"], r[21]["ads"][0]["args"]);
+    EXPECT_EQ(r[31]["sounds"], json::parse(R"([{"clip": "button", "volume": 0.5}])"));
+    const auto resorted = Queue(r[32]);
+    EXPECT_EQ(std::vector<std::string>(resorted.begin(), resorted.begin() + 24), SortedFront(reshuffled));
+
+    // The wallet's own advert: 500 coins.
+    EXPECT_EQ(r[34]["ads"][0]["kind"], "rewarded");
+    EXPECT_EQ(r[36]["prefs"]["TotalCoins"], 500);
+    EXPECT_EQ(r[37]["objects"][0]["components"]["Text"]["text"], "500");
+}
+
+}  // namespace
