@@ -185,14 +185,11 @@ void PowerUps::ShufflePlayersPowerUp() {
     std::vector<Engine::Ref<Vehicle>> served = ParkingManager::instance->parkedVehicles;
     std::int32_t freeSeats = 0;
     for (const auto& vehicle : served) freeSeats += vehicle->SeatCount() - vehicle->playersInSeat;
-    if (freeSeats < QueuePlaces) {
-        std::vector<Engine::Ref<Vehicle>> free;
-        for (const auto& vehicle : VehicleController::instance->vehicles)
-            if (!vehicle->CheckForObstacles()) free.push_back(vehicle);
-        for (std::size_t i = 0; freeSeats < QueuePlaces && i < free.size(); ++i) {
-            served.push_back(free[i]);
-            freeSeats += free[i]->SeatCount() - free[i]->playersInSeat;
-        }
+    for (const auto& vehicle : VehicleController::instance->vehicles) {
+        if (freeSeats >= QueuePlaces) break;
+        if (vehicle->CheckForObstacles()) continue;
+        served.push_back(vehicle);
+        freeSeats += vehicle->SeatCount() - vehicle->playersInSeat;
     }
 
     PlayerManager& passengers = *PlayerManager::instance;
