@@ -144,6 +144,11 @@ TEST_F(CoinsManagerTest, WithoutAButtonOnTheThirdChildTheLabelStillShowsTheBalan
     const auto lines = Engine::Log::Since(mark);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "Screen/Coins (CoinsManager): the coin display has no third child to carry the add-coins button");
+    // A third child without a button is no error: the display simply offers no coins.
+    auto* other = Object("Screen/MoreCoins").GetComponent<CoinsManager>();
+    EXPECT_NE(other, &Wallet());
+    EXPECT_FALSE(other->AddCoinButton.IsSet());
+    EXPECT_EQ(other->coinTxt->GetText(), "45");
 }
 
 }  // namespace
