@@ -80,7 +80,9 @@ TEST_F(StandInAdvertProviderTest, StorePagesShowAPanelNamingThePage) {
         {&PublicComponentCenter::AdComponent::MoreWonderful, "More games"},
         {&PublicComponentCenter::AdComponent::CleanPackageData, "Clear package data"},
     };
-    for (auto [open, title] : pages) {
+    for (const auto& page : pages) {
+        const auto open = page.first;
+        const std::string title = page.second;
         EXPECT_TRUE((ad.*open)({}));
         EXPECT_EQ(TextAt("PublisherAdverts/Screen/Title"), title);
         Wait(10.0);
