@@ -288,6 +288,16 @@ def draw_sort():
     return c
 
 
+def draw_passenger():
+    """One waiting passenger: the sign of the remaining-passenger count."""
+    c = Canvas(96, 96)
+    head, body = figure(48, 50, 1.25)
+    c.shadow(union(head, body), 0.3, 3, 4)
+    c.outlined(body, hex_colour("#FF9F1A"), width=3)
+    c.outlined(head, hex_colour("#F5CBA7"), width=3)
+    return c
+
+
 def gift_shape(c, cx, cy, s, box_colour="#E74C3C", ribbon="#FFD21F"):
     body = box(cx, cy + 14 * s, 40 * s, 30 * s, 6 * s)
     lid = box(cx, cy - 18 * s, 46 * s, 10 * s, 5 * s)
@@ -404,7 +414,7 @@ def draw_close():
 # Seven-segment strokes for the age badges' digits, in a 1 x 2 cell.
 SEGMENTS = {"a": ((0, 0), (1, 0)), "b": ((1, 0), (1, 1)), "c": ((1, 1), (1, 2)), "d": ((0, 2), (1, 2)),
             "e": ((0, 1), (0, 2)), "f": ((0, 0), (0, 1)), "g": ((0, 1), (1, 1))}
-DIGITS = {"1": "bc", "2": "abged", "6": "afgedc", "8": "abcdefg"}
+DIGITS = {"1": "bc", "2": "abged", "6": "afgedc"}
 
 
 def digit(ch, x, y, w, h, r):
@@ -451,7 +461,7 @@ SPRITES = {
     "hand": draw_hand,
     "star": draw_star,
     "icon_close": draw_close,
-    "age_8": lambda: age_badge("8+", "#2EAD5B"),
+    "icon_passenger": draw_passenger,
     "age_12": lambda: age_badge("12+", "#2F7FD8"),
     "age_16": lambda: age_badge("16+", "#F08C1A"),
 }

@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Writes the level scenes assets/scenes/Level_NN.json from assets/levels-plan.json, and puts
+them in the scene list after the loader and the map.
+
+The plan gives, per level, the vehicles of the lot by kind, the garages with their hidden
+vehicles and whether vehicles stand in their way, the usable and locked parking slots, the
+walk-in shuffle and the power-up prices; `lotlayout` places the vehicles so that the level can
+be cleared, from a seed that is the level number, so running the script again writes the same
+files. Level 1 is the tutorial and has a fixed lot.
+
+Usage: tools/content/make_levels.py [level numbers...]   (default: every level of the plan)
+"""
+
+import json
+import os
+import random
+import sys
+
+import lotlayout
+from lotgeometry import Box
+from scenekit import ASSETS, asset, comp, obj, ref, scene_doc, write_json
+
+PLAN = os.path.join(ASSETS, "levels-plan.json")
+SCENE_LIST = os.path.join(ASSETS, "scenes", "list.json")
+LOADER = {"path": "Assets/Lumo/Scenes/Loader", "file": "scenes/Loader.json"}
+MAP = {"path": "Assets/Map/Map", "file": "scenes/Map.json"}
+SLOT_X = [-7.5, -2.5, 2.5, 7.5]
+KIND_ORDER = ("Bus", "Van", "Car")
+PLAN_KEYS = {"Car": "cars", "Van": "vans", "Bus": "buses"}
+
+
+def level_file(n):
+    return "scenes/Level_%02d.json" % n
+
+
+def level_path(n):
+    return "Assets/Lumo/Scenes/Levels/Level_%02d" % n
+
+
+# --- the parts every level has ----------------------------------------------------------------------
+
+def camera_and_light():
+    return [
+        obj("Main Camera", [comp("Camera", fieldOfView=60)], tag="MainCamera", position=(0, 70, 7),
+            rotation=(90, 0, 0)),
+        obj("Light", [comp("LightSettings", direction=[0.35, -1, 0.45], shadowStrength=0.4,
+                           clearColor="#79B95AFF")]),
+        obj("RoadRing", template="RoadRing"),
+    ]
+
+
+def managers(spec):
+    return [
+        obj("GameManager", [comp("GameManager", vehMaterialHolder=asset("materialholder/Vehicles"),
+                                 stickmanMaterialHolder=asset("materialholder/Stickmen")),
+                            comp("GameScene")]),
+        obj("EventManager", [comp("EventManager")]),
+        obj("SoundController", template="SoundPlayer"),
+        obj("EffectsManager", [comp("EffectsManager", hitEffect=asset("template/HitEffect"))]),
+        obj("PickPoint", position=(0, 0, 24), rotation=(0, 90, 0)),
+        obj("SpawnPoint", position=(-14, 0, 34)),
+        obj("PlayerManager", [comp("PlayerManager", PlayerTemplate=asset("template/Passenger"),
+                                   spawnPoint=ref("SpawnPoint"), pickPoint=ref("PickPoint"),
+                                   canShuffle=spec["canShuffle"], shuffleIntensity=spec["shuffleIntensity"])]),
+        obj("Road", position=(0, 0.5, 12)),
+    ]
+
+
+def borders():
+    def border(name, tag, centre, size):
+        return obj(name, [comp("BoxCollider", size=list(size), isTrigger=True)], tag=tag, position=centre)
+
+    return obj("Borders", children=[
+        border("Down", "Down", (0, 0.5, -17), (40, 4, 2)),
+        border("Left", "Border", (-21, 0.5, -2), (2, 4, 34)),
+        border("Right", "Border", (21, 0.5, -2), (2, 4, 34)),
+        border("Up", "Upborder", (0, 0.5, 8), (40, 4, 2)),
+    ])
+
+
+def parking(usable, locked):
+    """The slot row: usable slots from the left, then the locked ones, which start out of the list."""
+    slots = []
+    for i in range(usable + locked):
+        is_locked = i >= usable
+        slots.append(obj("Slot%d" % i, template="ParkingSlot", position=(SLOT_X[i], 0, 18), children=[
+            {"name": "Normal", "active": not is_locked},
+            {"name": "Locked", "active": is_locked},
+        ]))
+    return obj("Parking", [comp("ParkingManager", slots=[ref("Parking/Slot%d" % i, "ParkingSlots") for i in range(usable)],
+                                exitPoint=ref("Parking/ExitPoint"))],
+               slots + [obj("ExitPoint", position=(30, 0.5, 12), rotation=(0, 90, 0))])
+
+
+def screens(spec):
+    def price(button, value):
+        return {"name": button, "children": [{"name": "Price", "children": [
+            {"name": "Amount", "components": [{"type": "Text", "text": str(value)}]}]}]}
+
+    return [
+        obj("LevelScreen", template="LevelScreen"),
+        obj("PowerUps", template="PowerUps", components=[
+            comp("PowerUps", shuffleCarCost=spec["shuffleCarCost"], sortPlayerCost=spec["sortPlayerCost"])],
+            children=[{"name": "Buttons", "children": [price("ShuffleVehicles", spec["shuffleCarCost"]),
+                                                        price("SortPassengers", spec["sortPlayerCost"])]}]),
+    ]
+
+
+def roster(children):
+    return obj("Vehicles", [comp("VehicleController", VehiclesMaterialHolder=asset("materialholder/Vehicles"),
+                                 stickmanMaterialHolder=asset("materialholder/Stickmen"),
+                                 playerManager=ref("PlayerManager"),
+                                 totalPlayerDisplay=ref("LevelScreen/PassengerPanel/Count", "Text"),
+                                 Road=ref("Road"), leftCollider=ref("Borders/Left"))], children)
+
+
+# --- the lot ----------------------------------------------------------------------------------------
+
+def vehicle_entry(name, kind, box):
+    return obj(name, template=kind, position=(box.x, 0.5, box.z), rotation=(0, box.heading, 0))
+
+
+def roster_order(removal, garages, total):
+    """Hierarchy positions for the lot vehicles and garages.
+
+    A vehicle's first colour is its roster position modulo 7, and the walk-in puts every passenger
+    of the first four colours (positions 0 to 3 modulo 7) ahead of the rest. So the vehicles that
+    can leave first take those positions, the ones freed last the others; each garage's vehicles
+    take consecutive positions from a multiple of 7, the first four of their colours coming out
+    first.
+    """
+    taken = set()
+    starts = []
+    block = (total - 1) // 7
+    for g in garages:
+        while block >= 0 and (block * 7 + len(g.queue) > total or
+                              any(p in taken for p in range(block * 7, block * 7 + len(g.queue)))):
+            block -= 1
+        if block < 0:
+            raise lotlayout.LayoutError("no run of roster positions for a garage of %d" % len(g.queue), [])
+        starts.append(block * 7)
+        taken.update(range(block * 7, block * 7 + len(g.queue)))
+        block -= 1
+    free = [p for p in range(total) if p not in taken]
+    front = [p for p in free if p % 7 < 4]
+    back = [p for p in free if p % 7 >= 4]
+    positions = {}
+    for vehicle, p in zip(removal, front + back):
+        positions[id(vehicle)] = p
+    return positions, starts
+
+
+def lot_objects(n, spec, rng):
+    kinds = [k for k in KIND_ORDER for _ in range(spec.get(PLAN_KEYS[k], 0))]
+    garage_specs = spec.get("garages", [])
+    for attempt in range(30):
+        try:
+            if spec["dense"]:
+                placed, garages = lotlayout.dense_layout(rng, kinds, garage_specs, spec["block"], tries=10)
+            else:
+                placed, garages = lotlayout.layout(rng, kinds, garage_specs, spec["block"], spec["diagonal"])
+            break
+        except lotlayout.LayoutError as e:
+            error = e
+    else:
+        raise SystemExit("level %d: %s" % (n, error.args[0]))
+    removal = lotlayout.removal_order(placed)
+    total = len(placed) + sum(len(g.queue) for g in garages)
+    positions, starts = roster_order(removal, garages, total)
+    names = {}
+    counters = {}
+    slots = []
+    for v in placed:
+        counters[v.kind] = counters.get(v.kind, 0) + 1
+        names[id(v)] = "%s_%02d" % (v.kind, counters[v.kind])
+        slots.append((positions[id(v)], vehicle_entry(names[id(v)], v.kind, v.box)))
+    for gi, (g, start) in enumerate(zip(garages, starts)):
+        queued = [obj("Queued_%d" % i, template=kind, position=(0, 0, 0), active=False) for i, kind in enumerate(g.queue)]
+        entry = obj("Garage_%d" % (gi + 1), template="Garage", position=(g.x, 0.5, g.z), rotation=(0, g.heading, 0),
+                    components=[comp("Garage", obstacle=[ref("Vehicles/" + names[id(v)], "Vehicle") for v in g.obstacles])],
+                    children=queued)
+        slots.append((start, entry))
+    slots.sort(key=lambda s: s[0])
+    return [entry for _, entry in slots], {"vehicles": total, "lot": len(placed),
+                                           "depth": max(lotlayout.depth(placed)) if placed else 0}
+
+
+def tutorial_lot():
+    """Level 1: a car, a bus and a van side by side, each free to drive straight up, in the order
+    the tutorial points at them; their passengers queue in that order too."""
+    return [
+        vehicle_entry("Car_01", "Car", Box(-5.5, -3.0, 0, 3.0, 1.8)),
+        vehicle_entry("Bus_01", "Bus", Box(0.0, -4.0, 0, 5.6, 2.2)),
+        vehicle_entry("Van_01", "Van", Box(5.5, -3.5, 0, 4.0, 2.0)),
+    ], {"vehicles": 3, "lot": 3, "depth": 0}
+
+
+# --- plan and scene list --------------------------------------------------------------------------
+
+def load_plan():
+    with open(PLAN, encoding="utf-8") as f:
+        plan = json.load(f)
+    if plan.get("format") != "lumopark-level-plan" or plan.get("version") != 1:
+        raise SystemExit("%s: expected format \"lumopark-level-plan\", version 1" % PLAN)
+    known = {"tutorial", "cars", "vans", "buses", "garages", "slots", "lockedSlots", "canShuffle", "shuffleIntensity",
+             "shuffleCarCost", "sortPlayerCost", "block", "diagonal", "dense"}
+    levels = []
+    for i, entry in enumerate(plan["levels"]):
+        unknown = set(entry) - known
+        if unknown:
+            raise SystemExit("%s: level %d: unknown keys %s" % (PLAN, i + 1, ", ".join(sorted(unknown))))
+        spec = dict(plan["defaults"])
+        spec.update(entry)
+        if spec["slots"] + spec["lockedSlots"] > len(SLOT_X) or spec["slots"] < 1:
+            raise SystemExit("%s: level %d: at most %d slots, at least one usable" % (PLAN, i + 1, len(SLOT_X)))
+        for g in spec.get("garages", []):
+            if not 1 <= len(g["vehicles"]) <= 7 or any(k not in lotlayout.SIZES for k in g["vehicles"]):
+                raise SystemExit("%s: level %d: a garage holds 1 to 7 vehicles of %s" % (PLAN, i + 1,
+                                                                                         ", ".join(KIND_ORDER)))
+        levels.append(spec)
+    return levels
+
+
+def write_scene_list(count):
+    """Loader, map, then the levels; entries others added to the list are kept after them."""
+    with open(SCENE_LIST, encoding="utf-8") as f:
+        current = json.load(f)
+    ours = {LOADER["path"], MAP["path"]} | {level_path(n) for n in range(1, 1000)}
+    others = [e for e in current["scenes"] if e["path"] not in ours]
+    for e in others:
+        print("note: %s stays in the scene list after the levels" % e["path"])
+    scenes = [LOADER, MAP] + [{"path": level_path(n), "file": level_file(n)} for n in range(1, count + 1)] + others
+    doc = {"format": "lumopark-scene-list", "version": 1, "scenes": scenes}
+    with open(SCENE_LIST, "w", encoding="utf-8") as f:
+        f.write("{\n  \"format\": \"lumopark-scene-list\",\n  \"version\": 1,\n  \"scenes\": [\n")
+        f.write(",\n".join("    " + json.dumps(e, ensure_ascii=False) for e in doc["scenes"]))
+        f.write("\n  ]\n}\n")
+
+
+def build_level(n, spec):
+    rng = random.Random(n)
+    if spec.get("tutorial"):
+        children, stats = tutorial_lot()
+    else:
+        children, stats = lot_objects(n, spec, rng)
+    objects = camera_and_light() + managers(spec) + [borders(), parking(spec["slots"], spec["lockedSlots"]),
+                                                     roster(children)] + screens(spec)
+    write_json(os.path.join(ASSETS, level_file(n)), scene_doc("Level_%02d" % n, objects))
+    return stats
+
+
+def main():
+    levels = load_plan()
+    wanted = [int(a) for a in sys.argv[1:]] or range(1, len(levels) + 1)
+    for n in wanted:
+        stats = build_level(n, levels[n - 1])
+        print("Level_%02d: %d vehicles (%d in the lot), longest chain %d" % (n, stats["vehicles"], stats["lot"],
+                                                                            stats["depth"]))
+    write_scene_list(len(levels))
+
+
+if __name__ == "__main__":
+    main()

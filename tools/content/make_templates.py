@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""Writes the object templates of the game to assets/templates/*.json.
+
+The vehicles, the passenger figure, the hit effect, the parking slot, the garage, the road round
+the lot and the screens' building blocks are composed here from the renderer's primitives
+(Box, RoundedBox, Cylinder, Sphere, Capsule, Plane) and the game's components, with their sizes
+taken from docs/level-geometry.md. Running the script again writes the same files.
+
+Usage: tools/content/make_templates.py
+"""
+
+import math
+import os
+
+from scenekit import (ASSETS, asset, button, canvas, comp, fill_rect, image, label, material, mesh, obj, panel,
+                      rect, ref, template_doc, text_ui, ui, write_json)
+
+# --- vehicles ----------------------------------------------------------------------------------------
+
+# Box collider sizes and seat counts of docs/level-geometry.md; the pivot is the box's centre,
+# 0.5 above the ground, so the ground lies at local y = -0.5.
+VEHICLES = {
+    "Car": {"size": (1.8, 1.0, 3.0), "seats": 4},
+    "Van": {"size": (2.0, 1.2, 4.0), "seats": 6},
+    "Bus": {"size": (2.2, 1.4, 5.6), "seats": 10},
+}
+GROUND = -0.5
+# The garage door's distance from the garage centre, and EndPoint's distance in front of it.
+DOOR_Z = 2.3
+GARAGE_END = 4.0
+
+
+def wheel(name, x, z, diameter, width=0.24):
+    return mesh(name, "Cylinder", "Tyre", position=(x, GROUND + diameter / 2, z), rotation=(0, 0, 90),
+                scale=(diameter, width, diameter),
+                children=[mesh("Hub", "Cylinder", "Hubcap", position=(0, 0.52 if x > 0 else -0.52, 0),
+                               scale=(0.55, 0.06, 0.55))])
+
+
+def lights(length, width, y):
+    half = length / 2
+    return [
+        mesh("HeadLightL", "Box", "HeadLight", position=(-width * 0.3, y, half - 0.02), scale=(0.36, 0.14, 0.06)),
+        mesh("HeadLightR", "Box", "HeadLight", position=(width * 0.3, y, half - 0.02), scale=(0.36, 0.14, 0.06)),
+        mesh("TailLightL", "Box", "TailLight", position=(-width * 0.32, y, -half + 0.02), scale=(0.3, 0.12, 0.06)),
+        mesh("TailLightR", "Box", "TailLight", position=(width * 0.32, y, -half + 0.02), scale=(0.3, 0.12, 0.06)),
+        mesh("FrontBumper", "Box", "Bumper", position=(0, y - 0.14, half + 0.02), scale=(width * 0.92, 0.14, 0.1)),
+        mesh("RearBumper", "Box", "Bumper", position=(0, y - 0.14, -half - 0.02), scale=(width * 0.92, 0.14, 0.1)),
+    ]
+
+
+def seat_points(columns_x, rows_z, y):
+    """Seat points front row first, left before right; a seat is free while it has no child."""
+    seats = []
+    for z in rows_z:
+        for x in columns_x:
+            seats.append(obj("Seat%d" % len(seats), position=(x, y, z)))
+    return seats
+
+
+def vehicle(name, body_parts, painted, removable, seats, engine_volume):
+    spec = VEHICLES[name]
+    assert len(seats) == spec["seats"]
+    components = [
+        comp("Vehicle", seats=[ref("Seats/" + s["name"]) for s in seats],
+             vehMesh=[ref(p, "MeshRenderer") for p in painted],
+             removableParts=[ref(p["name"]) for p in removable]),
+        comp("BoxCollider", size=list(spec["size"]), isTrigger=True),
+        comp("Rigidbody"),
+        # The engine loop plays while the vehicle leaves the lot: the vehicle switches it on then.
+        comp("AudioSource", clip=asset("sound/engine"), volume=engine_volume, loop=True, playOnAwake=True,
+             enabled=False),
+    ]
+    # The body comes first: a garage's release shakes the first child's scale.
+    children = [obj("Body", children=body_parts)] + removable + [obj("Seats", children=seats)]
+    return obj(name, components, children)
+
+
+def car():
+    # A short open tub with a bonnet and boot; the cabin roof comes off in the slot.
+    body = [
+        mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.12, 0), scale=(1.8, 0.56, 3.0), shadow=True),
+        mesh("Interior", "Box", "Limb", position=(0, 0.16, -0.25), scale=(1.44, 0.02, 1.9)),
+        mesh("Bonnet", "RoundedBox", "Unpainted", position=(0, 0.17, 1.15), scale=(1.6, 0.08, 0.62)),
+        wheel("WheelFL", -0.84, 0.95, 0.62), wheel("WheelFR", 0.84, 0.95, 0.62),
+        wheel("WheelRL", -0.84, -0.95, 0.62), wheel("WheelRR", 0.84, -0.95, 0.62),
+    ] + lights(3.0, 1.8, -0.05)
+    roof = obj("Roof", children=[
+        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.25), scale=(1.5, 0.46, 1.75)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.33), scale=(1.3, 0.1, 1.25)),
+    ])
+    seats = seat_points((-0.4, 0.4), (0.25, -0.65), 0.5)
+    return vehicle("Car", body, ["Body/Chassis", "Body/Bonnet", "Roof/RoofPanel"], [roof], seats, 0.35)
+
+
+def van():
+    # Longer and taller, a short nose, a boxy roof with a rack and a ladder at the back.
+    body = [
+        mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.08, 0), scale=(2.0, 0.64, 4.0), shadow=True),
+        mesh("Interior", "Box", "Limb", position=(0, 0.25, -0.35), scale=(1.66, 0.02, 3.0)),
+        mesh("Nose", "RoundedBox", "Unpainted", position=(0, 0.25, 1.62), scale=(1.84, 0.1, 0.62)),
+        wheel("WheelFL", -0.94, 1.3, 0.66), wheel("WheelFR", 0.94, 1.3, 0.66),
+        wheel("WheelRL", -0.94, -1.3, 0.66), wheel("WheelRR", 0.94, -1.3, 0.66),
+    ] + lights(4.0, 2.0, 0.0)
+    roof = obj("Roof", children=[
+        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.52, -0.3), scale=(1.9, 0.56, 3.2)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.82, -0.42), scale=(1.78, 0.12, 2.74)),
+    ])
+    rack = obj("RoofRack", children=[
+        mesh("RailL", "Box", "RoofRack", position=(-0.62, 0.93, -0.45), scale=(0.1, 0.1, 2.3)),
+        mesh("RailR", "Box", "RoofRack", position=(0.62, 0.93, -0.45), scale=(0.1, 0.1, 2.3)),
+        mesh("Bar0", "Box", "RoofRack", position=(0, 0.93, 0.4), scale=(1.34, 0.08, 0.1)),
+        mesh("Bar1", "Box", "RoofRack", position=(0, 0.93, -0.45), scale=(1.34, 0.08, 0.1)),
+        mesh("Bar2", "Box", "RoofRack", position=(0, 0.93, -1.3), scale=(1.34, 0.08, 0.1)),
+        mesh("Ladder", "Box", "Ladder", position=(0.55, 0.45, -2.06), scale=(0.42, 0.9, 0.06)),
+    ])
+    seats = seat_points((-0.45, 0.45), (0.55, -0.4, -1.35), 0.55)
+    return vehicle("Van", body, ["Body/Chassis", "Body/Nose", "Roof/RoofPanel"], [roof, rack], seats, 0.4)
+
+
+def bus():
+    # Long and flat-fronted, a band of windows all round and an air-conditioning box on the roof.
+    body = [
+        mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.05, 0), scale=(2.2, 0.7, 5.6), shadow=True),
+        mesh("Interior", "Box", "Limb", position=(0, 0.31, 0), scale=(1.86, 0.02, 5.0)),
+        mesh("Stripe", "Box", "LotPaint", position=(0, 0.02, 0), scale=(2.22, 0.1, 5.2)),
+        wheel("WheelFL", -1.04, 1.85, 0.72), wheel("WheelFR", 1.04, 1.85, 0.72),
+        wheel("WheelRL", -1.04, -1.85, 0.72), wheel("WheelRR", 1.04, -1.85, 0.72),
+    ] + lights(5.6, 2.2, -0.05)
+    roof = obj("Roof", children=[
+        mesh("WindowBand", "RoundedBox", "Glass", position=(0, 0.6, 0), scale=(2.1, 0.56, 5.44)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.92, -0.1), scale=(1.92, 0.12, 4.9)),
+    ])
+    aircon = obj("AirCon", children=[
+        mesh("Unit", "RoundedBox", "Hubcap", position=(0, 1.04, -1.3), scale=(1.2, 0.18, 1.5)),
+        mesh("Grille", "Box", "Bumper", position=(0, 1.14, -1.3), scale=(0.8, 0.03, 1.0)),
+    ])
+    seats = seat_points((-0.5, 0.5), (1.85, 0.95, 0.05, -0.85, -1.75), 0.62)
+    return vehicle("Bus", body, ["Body/Chassis", "Roof/RoofPanel"], [roof, aircon], seats, 0.45)
+
+
+# --- passenger figure -----------------------------------------------------------------------------
+
+def passenger():
+    """A bean-shaped figure: its coloured body is what the queue shows from above."""
+    limbs = [
+        mesh("LeftLeg", "Capsule", "Limb", position=(-0.14, 0.24, 0), scale=(0.36, 0.48, 0.36)),
+        mesh("RightLeg", "Capsule", "Limb", position=(0.14, 0.24, 0), scale=(0.36, 0.48, 0.36)),
+        mesh("LeftArm", "Capsule", "Limb", position=(-0.47, 0.78, 0), scale=(0.26, 0.42, 0.26)),
+        mesh("RightArm", "Capsule", "Limb", position=(0.47, 0.78, 0), scale=(0.26, 0.42, 0.26)),
+    ]
+    body = mesh("Torso", "Capsule", "Unpainted", position=(0, 0.86, 0), scale=(1.7, 0.86, 1.7), shadow=True)
+    eyes = [mesh("EyeL", "Sphere", "Limb", position=(-0.12, 1.08, 0.39), scale=(0.09, 0.11, 0.06)),
+            mesh("EyeR", "Sphere", "Limb", position=(0.12, 1.08, 0.39), scale=(0.09, 0.11, 0.06))]
+    figure = obj("Figure", [comp("Animator", controller="Figure")], [body] + limbs + eyes)
+    return obj("Passenger", [comp("Player", meshRenderer=ref("Figure/Torso", "MeshRenderer"), animGo=ref("Figure"))],
+               [figure])
+
+
+# --- effects --------------------------------------------------------------------------------------
+
+def hit_effect():
+    """A burst of sparks at the point of the bump; it removes itself after 0.4 s."""
+    sparks = []
+    for i in range(8):
+        a = i * math.pi / 4 + math.pi / 8
+        r = 0.75 if i % 2 == 0 else 0.55
+        sparks.append(mesh("Spark%d" % i, "Box", "Spark", position=(r * math.cos(a), 0.6, r * math.sin(a)),
+                           rotation=(0, -math.degrees(a), 0), scale=(0.42, 0.08, 0.12)))
+    flash = mesh("Flash", "Sphere", "SparkCore", position=(0, 0.6, 0), scale=(0.55, 0.55, 0.55))
+    return obj("HitEffect", [comp("ParticleEffect", duration=0.4)], [flash] + sparks)
+
+
+# --- parking slot ---------------------------------------------------------------------------------
+
+def padlock():
+    return obj("Padlock", position=(0, 0.06, 0.55), children=[
+        mesh("ShackleL", "Box", "Ladder", position=(-0.36, 0.05, 0.62), scale=(0.16, 0.1, 0.7)),
+        mesh("ShackleR", "Box", "Ladder", position=(0.36, 0.05, 0.62), scale=(0.16, 0.1, 0.7)),
+        mesh("ShackleTop", "Box", "Ladder", position=(0, 0.05, 0.92), scale=(0.88, 0.1, 0.16)),
+        mesh("LockBody", "RoundedBox", "LockBody", position=(0, 0.12, 0), scale=(1.3, 0.24, 1.0)),
+        mesh("Keyhole", "Cylinder", "Limb", position=(0, 0.25, 0.05), scale=(0.22, 0.02, 0.22)),
+    ])
+
+
+def parking_slot():
+    """A bay of the slot row: enter and stop points first, then the usable and the locked look."""
+    lines = [
+        mesh("LineL", "Box", "SlotMark", position=(-1.9, 0.02, 0), scale=(0.14, 0.02, 5.8)),
+        mesh("LineR", "Box", "SlotMark", position=(1.9, 0.02, 0), scale=(0.14, 0.02, 5.8)),
+        mesh("LineTop", "Box", "SlotMark", position=(0, 0.02, 2.83), scale=(3.94, 0.02, 0.14)),
+    ]
+    normal = obj("Normal", children=[mesh("Bay", "Plane", "SlotFree", position=(0, 0.01, 0), scale=(3.8, 1, 5.8))]
+                 + lines)
+    locked = obj("Locked", active=False, children=[
+        mesh("Bay", "Plane", "SlotLocked", position=(0, 0.01, 0), scale=(3.8, 1, 5.8)),
+        padlock(),
+        obj("Caption", [label("看广告\n解锁", 70, "#FFE27AFF"), comp("BillBoard")], position=(0, 0.3, -1.5)),
+    ] + lines)
+    return obj("ParkingSlot", [
+        comp("ParkingSlots", normal=ref("Normal"), locked=ref("Locked")),
+        comp("BoxCollider", size=[4, 0.2, 6]),
+    ], [
+        obj("EnterPoint", position=(0, 0.5, -3)),
+        obj("StopPoint", position=(0, 0.5, 0)),
+        normal,
+        locked,
+    ])
+
+
+# --- garage ---------------------------------------------------------------------------------------
+
+def garage():
+    """A shed with a roll-up door on its front (+z) and a count on its roof.
+
+    The root stands at a vehicle's pivot height (0.5), so its ground is at local y = -0.5; its
+    hidden vehicles are added as children at its own position. The shed covers 3.2 x 4.6 (z from
+    -2.3 to the door at 2.3), and EndPoint lies 4 units in front of the door.
+    """
+    wall_h = 1.9
+    half = DOOR_Z
+    y = GROUND + wall_h / 2
+    parts = [
+        mesh("Floor", "Box", "Road", position=(0, GROUND + 0.02, 0), scale=(3.0, 0.04, 2 * half)),
+        mesh("WallL", "Box", "GarageWall", position=(-1.45, y, 0), scale=(0.3, wall_h, 2 * half), shadow=True),
+        mesh("WallR", "Box", "GarageWall", position=(1.45, y, 0), scale=(0.3, wall_h, 2 * half), shadow=True),
+        mesh("WallBack", "Box", "GarageWall", position=(0, y, -half + 0.15), scale=(3.2, wall_h, 0.3)),
+        mesh("Roof", "RoundedBox", "GarageRoof", position=(0, GROUND + wall_h + 0.12, -0.05),
+             scale=(3.5, 0.26, 2 * half + 0.3)),
+        mesh("RoofRidge", "Box", "GarageRoof", position=(0, GROUND + wall_h + 0.3, -0.05),
+             scale=(0.5, 0.14, 2 * half + 0.3)),
+        mesh("Lintel", "Box", "GarageWall", position=(0, GROUND + wall_h - 0.12, half - 0.15), scale=(3.2, 0.24, 0.3)),
+    ]
+    door_h = wall_h - 0.24
+    door = mesh("Door", "Box", "GarageDoor", position=(0, GROUND + door_h / 2, half - 0.1), scale=(2.6, door_h, 0.12),
+                extra=[comp("Animator", controller="GarageDoor")])
+    stripes = [mesh("Stripe%d" % i, "Box", "GarageDoorStripe", position=(0, GROUND + 0.3 + i * 0.4, half - 0.03),
+                    scale=(2.5, 0.06, 0.02)) for i in range(4)]
+    badge = mesh("CountBadge", "Cylinder", "Bumper", position=(0, GROUND + wall_h + 0.32, -0.2), scale=(1.7, 0.06, 1.7))
+    count = obj("Count", [label("", 140, "#FFFFFFFF"), comp("BillBoard")], position=(0, GROUND + wall_h + 0.45, -0.2))
+    return obj("Garage", [
+        comp("Garage", endPoint=ref("EndPoint"), animator=ref("Door", "Animator"), text=ref("Count", "Text")),
+    ], [obj("Building", children=parts + stripes + [badge]), door, count,
+        obj("EndPoint", position=(0, 0, half + GARAGE_END))])
+
+
+# --- the ground, the lot and the road round it --------------------------------------------------------
+
+def road_ring():
+    """Grass, the lot's asphalt and the road that vehicles follow from the lot to the slot row.
+
+    Vehicles leave the lot (x -8..8, z -13..4), run along the lower edge (z about -16), up a side
+    edge (x about ±19) onto the road line z = 12 and into the slots at z = 18.
+    """
+    parts = [
+        mesh("Grass", "Plane", "Grass", position=(0, -0.03, 7), scale=(80, 1, 110)),
+        mesh("Yard", "Plane", "Asphalt", position=(0, -0.02, -2), scale=(34, 1, 24)),
+        mesh("LotLineDown", "Plane", "LotPaint", position=(0, -0.005, -13.7), scale=(17.6, 1, 0.2)),
+        mesh("LotLineUp", "Plane", "LotPaint", position=(0, -0.005, 4.7), scale=(17.6, 1, 0.2)),
+        mesh("LotLineLeft", "Plane", "LotPaint", position=(-8.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
+        mesh("LotLineRight", "Plane", "LotPaint", position=(8.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
+        mesh("RoadDown", "Plane", "Road", position=(0, -0.01, -16), scale=(44, 1, 5)),
+        mesh("RoadLeft", "Plane", "Road", position=(-19.2, -0.01, -2), scale=(5.6, 1, 33)),
+        mesh("RoadRight", "Plane", "Road", position=(19.2, -0.01, -2), scale=(5.6, 1, 33)),
+        mesh("RoadTop", "Plane", "Road", position=(0, -0.01, 12), scale=(44, 1, 5)),
+        mesh("SlotApron", "Plane", "Pavement", position=(0, -0.012, 18), scale=(21, 1, 7.4)),
+    ]
+    dashes = []
+    for i, x in enumerate(range(-18, 19, 4)):
+        dashes.append(mesh("DashTop%d" % i, "Plane", "RoadLine", position=(x, 0.0, 12), scale=(1.6, 1, 0.18)))
+        dashes.append(mesh("DashDown%d" % i, "Plane", "RoadLine", position=(x, 0.0, -16), scale=(1.6, 1, 0.18)))
+    for i, z in enumerate(range(-14, 11, 4)):
+        dashes.append(mesh("DashLeft%d" % i, "Plane", "RoadLine", position=(-19.2, 0.0, z), scale=(0.18, 1, 1.6)))
+        dashes.append(mesh("DashRight%d" % i, "Plane", "RoadLine", position=(19.2, 0.0, z), scale=(0.18, 1, 1.6)))
+    queue = [mesh("QueuePathFront", "Plane", "Pavement", position=(-7, -0.004, 24), scale=(16.2, 1, 1.6)),
+             mesh("QueuePathBack", "Plane", "Pavement", position=(-14, -0.004, 29.4), scale=(1.6, 1, 12.4))]
+    trees = []
+    for i, (x, z) in enumerate([(-21, 27), (-22, 36), (13, 33), (19, 40), (21, 27), (-20, 44), (8, 42), (-6, 40)]):
+        trees.append(obj("Tree%d" % i, position=(x, 0, z), children=[
+            mesh("Trunk", "Cylinder", "Bark", position=(0, 0.6, 0), scale=(0.5, 1.2, 0.5)),
+            mesh("Crown", "Sphere", "Foliage", position=(0, 1.9, 0), scale=(2.6, 2.2, 2.6), shadow=True),
+        ]))
+    return obj("RoadRing", children=parts + dashes + queue + trees)
+
+
+# --- screens ------------------------------------------------------------------------------------------
+
+INK_TEXT = "#3A3D4AFF"
+DIM = "#0B1220B0"
+
+
+def sound_player():
+    """The scene's sound player: one silent-at-start source and the game's nine clips."""
+    clips = {"tapSound": "tap", "buttonSound": "button", "hitSound": "hit", "sort": "sort", "full": "full",
+             "win": "win", "fail": "fail", "nocoinPOP": "nocoinPOP", "moving": "moving"}
+    fields = {field: asset("sound/" + clip) for field, clip in clips.items()}
+    return obj("SoundController", [comp("AudioSource", loop=False, playOnAwake=False),
+                                   comp("SoundController", audioSource=ref(".", "AudioSource"), **fields)])
+
+
+def wallet():
+    """The coin display: coin, balance and, as its third child, the add-coins button (an advert)."""
+    return ui("Wallet", rect((1, 0), None, (1, 0), (-36, 56), (300, 116)), [
+        image("#1F2A3AD0", "button"),
+        comp("CoinsManager", coinTxt=ref("Amount", "Text")),
+    ], [
+        ui("Coin", rect((0, 0.5), None, (0, 0.5), (10, 0), (96, 96)), [image("#FFFFFFFF", "coin", raycast=False)]),
+        text_ui("Amount", "0", 54, rect((0, 0), (1, 1), (0, 0.5), (112, 0), (-212, 0)), align="MiddleLeft"),
+        button("AddCoins", rect((1, 0.5), None, (1, 0.5), (-10, 0), (96, 96)), "#2EAD5BFF", [
+            text_ui("Plus", "+", 80, fill_rect()),
+        ]),
+    ])
+
+
+def card_button(name, text, colour, pos, size=(560, 150), icon=None, text_size=60):
+    children = []
+    if icon:
+        children.append(ui("Icon", rect((0, 0.5), None, (0, 0.5), (34, -4), (96, 96)), [image("#FFFFFFFF", icon,
+                                                                                            raycast=False)]))
+        children.append(text_ui("Label", text, text_size, rect((0, 0), (1, 1), (0.5, 0.5), (50, -6), (-120, 0))))
+    else:
+        children.append(text_ui("Label", text, text_size, rect((0, 0), (1, 1), (0.5, 0.5), (0, -6), (0, 0))))
+    return button(name, rect((0.5, 0), None, (0.5, 0), pos, size), colour, children)
+
+
+def result_panel(name, title, subtitle, banner_colour, buttons, extra=None, components=None):
+    """A result panel: the screen dimmed, a card with a banner, a line of text and its buttons."""
+    card = panel("Card", rect((0.5, 0.5), None, (0.5, 0.5), (0, 40), (820, 900)), children=[
+        panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (700, 170)), banner_colour, [
+            text_ui("Title", title, 84),
+        ], sprite="button"),
+        text_ui("Subtitle", subtitle, 52, rect((0.5, 0), None, (0.5, 0), (0, 380), (720, 140)), INK_TEXT),
+    ] + (extra or []) + buttons)
+    return ui(name, fill_rect(), [image(DIM)] + (components or []), [card], active=False)
+
+
+def level_screen():
+    """The level's screen layer: the top bar, the remaining-passenger count and the result panels.
+
+    The caption, the restart button of the top bar and the two panels belong to the UIManager on
+    the root; the wallet sits on the right of the top bar.
+    """
+    stars = [ui("Star%d" % i, rect((0.5, 0), None, (0.5, 0.5), (x, y), (s, s)), [image("#FFFFFFFF", "star",
+                                                                                         raycast=False)])
+             for i, (x, y, s) in enumerate([(-210, 250, 150), (0, 215, 190), (210, 250, 150)])]
+    win = result_panel("WinPanel", "恭喜过关!", "所有乘客都坐上车啦", "#2EAD5BFF", [
+        card_button("Next", "下一关", "#2EAD5BFF", (0, 600), (600, 170), text_size=68),
+    ], extra=stars)
+    lose = result_panel("GameOverPanel", "车位满了", "没有乘客能上车了\n再试一次吧!", "#E5533DFF", [
+        card_button("Restart", "重新开始", "#FF9F1AFF", (0, 540), (600, 160), text_size=64),
+        card_button("Skip", "跳过本关", "#5C7A99FF", (0, 720), (460, 120), text_size=50),
+    ], components=[comp("W_ShwoAd")])
+    top = [
+        button("RestartButton", rect((0, 0), None, (0, 0), (36, 56), (140, 116)), "#1F2A3AD0", [
+            text_ui("Label", "重玩", 48),
+        ]),
+        ui("CaptionPanel", rect((0.5, 0), None, (0.5, 0), (-20, 56), (330, 116)), [image("#1F2A3AD0", "button")], [
+            text_ui("Caption", "关卡", 64),
+        ]),
+        {"name": "Wallet", "template": "Wallet"},
+        ui("PassengerPanel", rect((0, 0), None, (0, 0.5), (640, 530), (260, 100)), [image("#1F2A3AD0", "button")], [
+            ui("Icon", rect((0, 0.5), None, (0, 0.5), (8, 0), (84, 84)), [image("#FFFFFFFF", "icon_passenger",
+                                                                                raycast=False)]),
+            text_ui("Count", "0", 56, rect((0, 0), (1, 1), (0, 0.5), (100, 0), (-110, 0)), align="MiddleLeft"),
+        ]),
+    ]
+    root = canvas("LevelScreen", top + [win, lose], components=[
+        comp("UIManager", gameOverPanle=ref("GameOverPanel"), winPanel=ref("WinPanel"),
+             restartButtonForTest=ref("RestartButton", "Button"),
+             btnRestart=ref("GameOverPanel/Card/Restart", "Button"), btnNext=ref("WinPanel/Card/Next", "Button"),
+             skipButton=ref("GameOverPanel/Card/Skip", "Button"), levelText=ref("CaptionPanel/Caption", "Text")),
+    ], sorting=20)
+    return root
+
+
+def power_up_button(name, icon, title, colour, x):
+    return button(name, rect((0.5, 1), None, (0.5, 1), (x, -70), (330, 230)), colour, [
+        ui("Icon", rect((0.5, 0), None, (0.5, 0), (0, 14), (120, 120)), [image("#FFFFFFFF", icon, raycast=False)]),
+        text_ui("Title", title, 52, rect((0.5, 0), None, (0.5, 0), (0, 128), (300, 60))),
+        ui("Price", rect((0.5, 1), None, (0.5, 0.5), (0, 0), (200, 64)), [image("#1F2A3AE0", "button")], [
+            ui("Coin", rect((0, 0.5), None, (0, 0.5), (6, 0), (52, 52)), [image("#FFFFFFFF", "coin", raycast=False)]),
+            text_ui("Amount", "0", 44, rect((0, 0), (1, 1), (0, 0.5), (64, 0), (-72, 0)), align="MiddleLeft"),
+        ]),
+    ])
+
+
+def power_ups():
+    """The two power-up buttons at the foot of the screen and their shared offer panel.
+
+    The root must be named PowerUps with the offer panel as its child Panel: the parking slots
+    ignore taps while "PowerUps/Panel" is shown. Each level writes its prices onto the buttons.
+    """
+    buttons = ui("Buttons", fill_rect(), [], [
+        power_up_button("ShuffleVehicles", "icon_shuffle", "洗牌", "#3D7BE0FF", -200),
+        power_up_button("SortPassengers", "icon_sort", "排序", "#9B59B6FF", 200),
+    ])
+    background = ui("Background", fill_rect(), [image(DIM)], active=False)
+    card = panel("Panel", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (840, 1000)), active=False, children=[
+        panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (620, 160)), "#3D7BE0FF", [
+            text_ui("Title", "", 80),
+        ], sprite="button"),
+        button("Close", rect((1, 0), None, (0.5, 0.5), (-30, 30), (120, 120)), "#E5533DFF", [
+            ui("Cross", fill_rect(14), [image("#FFFFFFFF", "icon_close", raycast=False)]),
+        ]),
+        panel("IconBack", rect((0.5, 0), None, (0.5, 0), (0, 120), (330, 320)), "#3D7BE030", sprite="button"),
+        ui("Icon", rect((0.5, 0), None, (0.5, 0), (0, 140), (280, 280)), [image("#FFFFFFFF", None, raycast=False)]),
+        text_ui("Info", "", 50, rect((0.5, 0), None, (0.5, 0), (0, 470), (720, 150)), INK_TEXT),
+        card_button("UseWithCoins", "金币购买", "#FFB300FF", (0, 650), (620, 140), icon="coin", text_size=56),
+        card_button("UseWithAds", "看广告免费", "#2EAD5BFF", (0, 820), (620, 140), icon="icon_advert", text_size=56),
+    ])
+    popup = ui("NotEnoughCoins", rect((0.5, 0.5), None, (0.5, 0.5), (0, 560), (760, 140)), [image("#1F2A3AF0", "button")],
+               [text_ui("Message", "", 56, fill_rect(), "#FFE27AFF")])
+    return canvas("PowerUps", [buttons, background, card, popup], components=[
+        comp("PowerUps", title=ref("Panel/Banner/Title", "Text"), info=ref("Panel/Info", "Text"),
+             icon=ref("Panel/Icon", "Image"), carShuffleSprite=asset("sprite/icon_shuffle"),
+             playerSortSprite=asset("sprite/icon_sort"), panel=ref("Panel"), background=ref("Background"),
+             panelCloseButton=ref("Panel/Close", "Button"), useWithCoinsButton=ref("Panel/UseWithCoins", "Button"),
+             useWithAdsButton=ref("Panel/UseWithAds", "Button"),
+             btn_ShuffleVehicles=ref("Buttons/ShuffleVehicles", "Button"),
+             btn_ShufflePlayers=ref("Buttons/SortPassengers", "Button"), notEnoughCoinsPopup=ref("NotEnoughCoins")),
+    ], sorting=10)
+
+
+TEMPLATES = {
+    "Car": car,
+    "Van": van,
+    "Bus": bus,
+    "Passenger": passenger,
+    "HitEffect": hit_effect,
+    "ParkingSlot": parking_slot,
+    "Garage": garage,
+    "RoadRing": road_ring,
+    "SoundPlayer": sound_player,
+    "Wallet": wallet,
+    "LevelScreen": level_screen,
+    "PowerUps": power_ups,
+}
+
+
+def main():
+    out_dir = os.path.join(ASSETS, "templates")
+    for name, build in TEMPLATES.items():
+        write_json(os.path.join(out_dir, name + ".json"), template_doc(build()))
+        print(name + ".json")
+
+
+if __name__ == "__main__":
+    main()
