@@ -1,0 +1,57 @@
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioOutput.h"
+#include "engine/driver/SimDriver.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneList.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/map/GiftBox.h"
+#include "game/map/LevelMapInstantiator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace Map {
+namespace {
+
+// The game's own map scene, with the game's sprites, sounds and scene list.
+const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
+
+TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
+    Engine::World world{Engine::WorldOptions{kAssets, ""}};
+    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+    Engine::SimDriver driver(world);
+    world.Prefs().SetInt("LVLPRGRS", 21);
+    world.Prefs().SetInt("RoadLevel", 20);
+    world.Prefs().SetInt("TotalCoins", 10);
+    ASSERT_EQ(world.Scenes().GetBuildIndexByScenePath("Assets/Map/Map"), 1);
+    const std::size_t mark = Engine::Log::Count();
+    ASSERT_TRUE(world.LoadSceneNow(1).empty());
+    driver.Step(0.1);
+
+    LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
+    EXPECT_EQ(road.gameObject->ChildCount(), 80u);
+    EXPECT_EQ(road.gameObject->Child(20)->name, "NormalLevel21");
+    EXPECT_EQ(road.gameObject->Child(29)->name, "GiftLevel30");
+    EXPECT_TRUE(road.Animation().Running());
+    GiftBox& box = *driver.Resolve("Canvas/GiftPanel/GiftBox").GetComponent<GiftBox>();
+    EXPECT_TRUE(box.gameObject->ActiveInHierarchy());
+
+    const nlohmann::json reply = driver.Run("click Canvas/GiftPanel/GiftBox/Claim");
+    ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
+    ASSERT_EQ(reply["sounds"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["sounds"][0]["clip"], "buttonClick");
+    driver.Step(0.7);
+    EXPECT_EQ(world.Prefs().GetInt("TotalCoins", 0), 10 + box.coins);
+    EXPECT_EQ(road.coins->GetText(), std::to_string(10 + box.coins));
+    EXPECT_FALSE(box.gameObject->ActiveInHierarchy());
+    EXPECT_EQ(road.gameObject->ChildCount(), 80u);
+    for (const std::string& line : Engine::Log::Since(mark)) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace Map
