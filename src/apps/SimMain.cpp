@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
+#include "game/bot/BotPlayer.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -16,10 +17,11 @@
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
+    const bool bot = options.TakeFlag("--bot");
     for (const auto& arg : options.rest) options.errors.push_back("unknown option \"" + arg + "\"");
     if (!options.errors.empty()) {
         for (const auto& e : options.errors) std::cerr << "lumopark-sim: " << e << "\n";
-        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE]\n";
+        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE] [--bot]\n";
         return 2;
     }
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
         return 1;
     }
+    // The bot player is a system of every world; the flag only switches it on.
+    if (bot) world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
 
     std::string line;
     while (!driver.QuitRequested() && std::getline(std::cin, line)) {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/bot/LevelModel.h"
 #include "game/bot/LevelSession.h"
 #include "game/level/MaterialHolder.h"
@@ -51,7 +52,7 @@ const std::vector<Needed>& NeededManagers() {
         {"GameManager", "win and loss rules", {}},
         {"UIManager", "level screen",
          {"gameOverPanle", "winPanel", "restartButtonForTest", "btnRestart", "btnNext", "skipButton", "levelText"}},
-        {"CoinsManager", "coin wallet", {"coinTxt", "AddCoinButton"}},
+        {"CoinsManager", "coin wallet", {"coinTxt"}},
         {"SoundController", "sound player", {}},
         {"EffectsManager", "effect spawner", {}},
     };
@@ -92,6 +93,12 @@ public:
             UnsetFields(c, need.fields);
         }
         for (Engine::Component* c : ComponentsOfType("Garage")) UnsetFields(*c, {"endPoint", "animator", "text"});
+        // The wallet takes its add-coins button from its third child on its first frame.
+        for (Engine::Component* c : ComponentsOfType("CoinsManager")) {
+            const GameObject& o = *c->gameObject;
+            if (o.ChildCount() < 3 || !o.Child(2)->GetComponent<Engine::Button>())
+                Add(&o, "the wallet's third child must carry the add-coins button (a Button)");
+        }
     }
 
     void UnsetFields(const Engine::Component& c, const std::vector<const char*>& fields) {
