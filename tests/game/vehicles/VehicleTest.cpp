@@ -109,7 +109,9 @@ TEST_F(VehiclePlayTest, ABlockedTapBumpsBouncesBackAndIgnoresTapsUntilItIsHome) 
     double contactAt = -1.0;
     for (int frame = 1; frame <= 24 && contactAt < 0.0; ++frame) {
         driver.StepFrame();
-        if (frame == 6) EXPECT_NEAR(car.transform->Position().z, -6.0f + 5.0f * 0.25f * 0.25f, 1e-3f);
+        if (frame == 6) {
+            EXPECT_NEAR(car.transform->Position().z, -6.0f + 5.0f * 0.25f * 0.25f, 1e-3f);
+        }
         if (Count("playing straight") == 1) contactAt = frame * kFrame;
     }
     ASSERT_GT(contactAt, 0.0) << "the bump reaches the blocker within its 0.2 s";
