@@ -1,5 +1,9 @@
 #include "game/bridge/APKManager.h"
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/serial/EnumTraits.h"
@@ -8,10 +12,6 @@
 #include "game/bridge/AdEventUtils.h"
 #include "game/bridge/AutoTester.h"
 #include "services/GameEntry.h"
-
-#include <functional>
-#include <stdexcept>
-#include <string>
 
 using PublicComponentCenter::GamePlatform;
 

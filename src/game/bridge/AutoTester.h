@@ -33,7 +33,9 @@ public:
 
     /// Declares the stored fields.
     static void DeclareFields(Engine::Fields<AutoTester>& f) {
-        f.Add("platform", &AutoTester::platform).Add("ageType", &AutoTester::ageType).Add("isRongYao", &AutoTester::isRongYao);
+        f.Add("platform", &AutoTester::platform)
+            .Add("ageType", &AutoTester::ageType)
+            .Add("isRongYao", &AutoTester::isRongYao);
     }
 
 private:

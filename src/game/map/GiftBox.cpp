@@ -1,5 +1,8 @@
 #include "game/map/GiftBox.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/random/GlobalRandom.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -10,9 +13,6 @@
 #include "game/map/LevelMapInstantiator.h"
 #include "services/AdEventManager.h"
 #include "services/AutoEvent.h"
-
-#include <stdexcept>
-#include <string>
 
 namespace Map {
 
@@ -75,7 +75,8 @@ void GiftBox::Claim(std::int32_t amount) {
             LevelMapInstantiator::Instance()->coins->SetText(std::to_string(wallet->GetTotalCoins()));
         },
         this);
-    tweens.DelayedCall(HideDelay, [this] { Panel(*this).SetActive(false); }, this);
+    tweens.DelayedCall(
+        HideDelay, [this] { Panel(*this).SetActive(false); }, this);
 
     LevelMapInstantiator::Instance()->SetContentHeight();
 }

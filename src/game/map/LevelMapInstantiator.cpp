@@ -1,5 +1,8 @@
 #include "game/map/LevelMapInstantiator.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,9 +17,6 @@
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/map/GiftBox.h"
 #include "game/presentation/SoundController.h"
-
-#include <algorithm>
-#include <stdexcept>
 
 namespace Map {
 
@@ -180,7 +180,8 @@ void LevelMapInstantiator::OpenGiftBox() {
 
 void LevelMapInstantiator::Play() {
     SoundController::Instance->PlayOneShot(SoundController::Instance->buttonSound);
-    Engine::Tweens::Of(*this).DelayedCall(PlayDelay, [this] { LevelManager::LoadLevel(GetWorld()); }, this);
+    Engine::Tweens::Of(*this).DelayedCall(
+        PlayDelay, [this] { LevelManager::LoadLevel(GetWorld()); }, this);
     AdEventUtils::BaoXiang(GetWorld());
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Fields.h"
@@ -10,13 +16,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/level/Singleton.h"
-
-#include <glm/glm.hpp>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Map {
 
@@ -134,7 +133,8 @@ private:
     void RemoveRows();
     void OpenGiftBox();
     void Play();
-    Engine::Routine NextLevelAnimation(Engine::Ref<Engine::Transform> oldLevel, Engine::Ref<Engine::Transform> newLevel);
+    Engine::Routine NextLevelAnimation(Engine::Ref<Engine::Transform> oldLevel,
+                                       Engine::Ref<Engine::Transform> newLevel);
     void SetAnchoredPosition(const glm::vec3& position);
 
     std::vector<Engine::Ref<Engine::GameObject>> rows;

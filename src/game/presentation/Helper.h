@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -7,10 +11,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace Lumo::Scripts {
 

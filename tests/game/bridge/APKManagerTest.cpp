@@ -1,18 +1,18 @@
 #include "game/bridge/APKManager.h"
 
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/bridge/AutoTester.h"
 #include "services/PublisherServices.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -61,7 +61,8 @@ protected:
     }
     std::vector<std::string> Requests() {
         std::vector<std::string> kinds;
-        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests()) kinds.push_back(r.kind);
+        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+            kinds.push_back(r.kind);
         return kinds;
     }
 };
@@ -85,8 +86,8 @@ TEST_F(APKManagerTest, EachStoreShowsItsButtonsAndAgeIcon) {
         {GamePlatform::Xm, AgeType::Sixteen, true, 8, "hidden"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.platform)) + " age " + std::to_string(static_cast<int>(c.ageType)) +
-                     (c.isRongYao ? " RongYao" : ""));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.platform)) + " age " +
+                     std::to_string(static_cast<int>(c.ageType)) + (c.isRongYao ? " RongYao" : ""));
         ShowFor(c.platform, c.ageType, c.isRongYao);
         EXPECT_EQ(Shown(), c.mask);
         EXPECT_EQ(Age(), c.age);
@@ -163,7 +164,8 @@ TEST_F(APKManagerTest, TheFourButtonsOpenTheirPages) {
     Manager().More();
     Manager().CleanPackage();
     EXPECT_EQ(Requests().size(), 8u);
-    for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests()) EXPECT_TRUE(r.args.empty());
+    for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+        EXPECT_TRUE(r.args.empty());
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include "engine/scene/World.h"
-#include "game/map/MapFixture.h"
-#include "services/PublisherServices.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "engine/scene/World.h"
+#include "game/map/MapFixture.h"
+#include "services/PublisherServices.h"
 
 namespace Map {
 namespace {
@@ -20,7 +20,8 @@ protected:
     float MarkerScale(const std::string& row) { return Marker(row).transform.localScale.x; }
     std::vector<std::string> AdKinds() {
         std::vector<std::string> kinds;
-        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests()) kinds.push_back(r.kind);
+        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+            kinds.push_back(r.kind);
         return kinds;
     }
 };
@@ -40,9 +41,7 @@ TEST_F(LevelMapInstantiatorTest, RowsHeightAndPlaceFollowTheCurrentLevel) {
         {1, 1, 61, 59.5f, firstPos},   // 61 rows less one and a half
         {15, 1, 75, 73.5f, firstPos},  // the last level that is shortened
         {16, 1, 76, 75.0f, firstPos},  // more rows than the height covers
-        {20, 1, 80, 75.0f, firstPos},
-        {21, 1, 80, 75.0f, secondPos},
-        {30, 10, 89, 75.0f, secondPos},
+        {20, 1, 80, 75.0f, firstPos}, {21, 1, 80, 75.0f, secondPos}, {30, 10, 89, 75.0f, secondPos},
     };
     for (const RoadCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -165,8 +164,8 @@ TEST_F(LevelMapInstantiatorTest, LevelElevenOpensTheGiftBoxOnceWithItsLogLine) {
 }
 
 TEST_F(LevelMapInstantiatorTest, OnlyLevelsAfterAMultipleOfTenOpenTheGiftBox) {
-    const std::pair<int, bool> cases[] = {{1, false}, {2, false}, {10, false}, {11, true}, {12, false},
-                                          {21, true}, {31, true}, {101, true}};
+    const std::pair<int, bool> cases[] = {{1, false},  {2, false}, {10, false}, {11, true},
+                                          {12, false}, {21, true}, {31, true},  {101, true}};
     for (auto [level, opens] : cases) {
         SCOPED_TRACE("level " + std::to_string(level));
         Save(level, level, 0);

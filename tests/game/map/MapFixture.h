@@ -1,5 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -12,13 +19,6 @@
 #include "engine/ui/Text.h"
 #include "game/map/GiftBox.h"
 #include "game/map/LevelMapInstantiator.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace Map {
 
@@ -45,8 +45,14 @@ protected:
     /// "claim" = `claim`.
     void Save(int level, int roadLevel, int claim = 0) {
         Engine::SettingsStore& prefs = world.Prefs();
-        if (level > 0) prefs.SetInt("LVLPRGRS", level); else prefs.DeleteKey("LVLPRGRS");
-        if (roadLevel > 0) prefs.SetInt("RoadLevel", roadLevel); else prefs.DeleteKey("RoadLevel");
+        if (level > 0)
+            prefs.SetInt("LVLPRGRS", level);
+        else
+            prefs.DeleteKey("LVLPRGRS");
+        if (roadLevel > 0)
+            prefs.SetInt("RoadLevel", roadLevel);
+        else
+            prefs.DeleteKey("RoadLevel");
         prefs.SetInt("claim", claim);
     }
     /// Opens the map the way the game does (the loader first, for the scene indices) and runs its
@@ -94,9 +100,7 @@ protected:
     }
 
     /// The log lines written since the map was opened.
-    std::vector<std::string> Lines() const {
-        return Engine::Log::Since(logMark);
-    }
+    std::vector<std::string> Lines() const { return Engine::Log::Since(logMark); }
     /// The one-shot clips played so far.
     std::vector<std::string> Played() const {
         std::vector<std::string> names;

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -8,12 +14,6 @@
 #include "engine/ui/Text.h"
 #include "game/map/GiftBox.h"
 #include "game/map/LevelMapInstantiator.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <string>
 
 namespace Map {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -50,28 +50,29 @@ bool Has(const json& list, const std::string& line) {
 
 TEST(MapSimTest, AVisitAtLevelElevenClaimsTheGiftBoxAndPlaysOn) {
     const std::vector<std::string> commands = {
-        "pref set LVLPRGRS int 11",                      // 0
-        "pref set TotalCoins int 40",                    // 1
-        "step 0.05",                                     // 2: the loader opens the map; the map's first frames
-        "scene",                                         // 3
-        "dump Canvas/Road/Content",                      // 4
-        "dump Canvas/GiftPanel",                         // 5
-        "prefs",                                         // 6
+        "pref set LVLPRGRS int 11",                     // 0
+        "pref set TotalCoins int 40",                   // 1
+        "step 0.05",                                    // 2: the loader opens the map; the map's first frames
+        "scene",                                        // 3
+        "dump Canvas/Road/Content",                     // 4
+        "dump Canvas/GiftPanel",                        // 5
+        "prefs",                                        // 6
         "click Canvas/GiftPanel/GiftBox/ClaimWithAds",  // 7
-        "ad reward",                                     // 8
-        "step 0.7",                                      // 9
-        "prefs",                                         // 10
-        "dump Canvas/Coins/Count",                       // 11
-        "dump Canvas/GiftPanel",                         // 12
-        "dump Canvas/Road/Content",                      // 13
-        "click Canvas/PlayButton",                       // 14
-        "step 0.3",                                      // 15
-        "scene",                                         // 16
+        "ad reward",                                    // 8
+        "step 0.7",                                     // 9
+        "prefs",                                        // 10
+        "dump Canvas/Coins/Count",                      // 11
+        "dump Canvas/GiftPanel",                        // 12
+        "dump Canvas/Road/Content",                     // 13
+        "click Canvas/PlayButton",                      // 14
+        "step 0.3",                                     // 15
+        "scene",                                        // 16
         "quit",
     };
     const auto replies = RunSim(commands);
     ASSERT_EQ(replies.size(), commands.size());
-    for (std::size_t i = 0; i < replies.size(); ++i) ASSERT_TRUE(replies[i]["ok"].get<bool>()) << i << replies[i].dump();
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        ASSERT_TRUE(replies[i]["ok"].get<bool>()) << i << replies[i].dump();
 
     EXPECT_TRUE(Has(replies[2]["log"], "11  llGiftPanel")) << replies[2]["log"].dump();
     EXPECT_EQ(replies[3]["name"], "Map");
@@ -82,12 +83,14 @@ TEST(MapSimTest, AVisitAtLevelElevenClaimsTheGiftBoxAndPlaysOn) {
         std::vector<std::string> rows;
         for (const auto& o : dump["objects"]) {
             const std::string path = o["path"];
-            if (path.rfind("Canvas/Road/Content/", 0) == 0 && path.find('/', 20) == std::string::npos) rows.push_back(o["name"]);
+            if (path.rfind("Canvas/Road/Content/", 0) == 0 && path.find('/', 20) == std::string::npos)
+                rows.push_back(o["name"]);
         }
         return rows;
     };
     std::vector<std::string> expected;
-    for (int k = 1; k <= 71; ++k) expected.push_back((k % 10 == 0 && k >= 11 ? "GiftLevel" : "NormalLevel") + std::to_string(k));
+    for (int k = 1; k <= 71; ++k)
+        expected.push_back((k % 10 == 0 && k >= 11 ? "GiftLevel" : "NormalLevel") + std::to_string(k));
     EXPECT_EQ(rowsOf(replies[4]), expected);
 
     const json& panel = replies[5]["objects"];

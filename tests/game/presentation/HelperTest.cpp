@@ -1,14 +1,14 @@
 #include "game/presentation/Helper.h"
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/scene/World.h"
-#include "engine/ui/Text.h"
-#include "game/vehicles/LotFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/vehicles/LotFixture.h"
 
 namespace Lumo::Scripts {
 namespace {
