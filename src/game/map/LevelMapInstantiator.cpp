@@ -38,7 +38,11 @@ Engine::Transform& Marker(const Engine::Transform& row) {
 }  // namespace
 
 void LevelMapInstantiator::Start() {
-    _playButton->onClick.AddListener([this] { Play(); });
+    // A map without its play button is broken level data, but the road is still worth showing.
+    if (_playButton)
+        _playButton->onClick.AddListener([this] { Play(); });
+    else
+        Engine::Log::Error(Describe() + ": no play button (_playButton) to start the next level from");
 
     Engine::SettingsStore& prefs = GetWorld().Prefs();
     isNewLevel = false;

@@ -242,6 +242,19 @@ TEST_F(LevelMapInstantiatorTest, WithoutARowRectangleTheHeightIsZeroAndTheRowsAr
     EXPECT_EQ(RowNames().size(), 72u);
 }
 
+TEST_F(LevelMapInstantiatorTest, AMapWithoutItsPlayButtonSaysSoAndStillBuildsTheRoad) {
+    Save(12, 12);
+    ASSERT_TRUE(world.LoadSceneNow(0).empty());
+    ASSERT_TRUE(world.LoadSceneNow(1).empty());
+    Road()._playButton = {};
+    const std::size_t mark = Engine::Log::Count();
+    driver.StepFrame();
+    const auto lines = Engine::Log::Since(mark);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no play button"), std::string::npos) << lines[0];
+    EXPECT_EQ(RowNames().size(), 72u);
+}
+
 TEST_F(LevelMapInstantiatorTest, Constants) {
     EXPECT_EQ(LevelMapInstantiator::LevelsBefore, 20);
     EXPECT_EQ(LevelMapInstantiator::LevelsAfter, 60);
