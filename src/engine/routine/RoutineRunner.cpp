@@ -48,7 +48,8 @@ void RoutineRunner::Step(std::size_t index) {
     Routine::Handle h = entries[index].handle;
     Component* owner = entries[index].owner.Raw();
     entries[index].executing = true;
-    const std::function<void()> resume = [h] {
+    // Mutable: the web toolchain's coroutine_handle has no const resume().
+    const std::function<void()> resume = [h]() mutable {
         h.resume();
         if (h.promise().error) {
             std::exception_ptr error = h.promise().error;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Engine {
@@ -25,9 +26,18 @@ std::string JsonTypeName(const nlohmann::json& j) {
 nlohmann::json JsonFloat(float value) {
     if (!std::isfinite(value)) return nullptr;
     char text[32];
+#if __cpp_lib_to_chars >= 201611L
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     if (ec != std::errc()) return static_cast<double>(value);
     *end = '\0';
+#else
+    // The web toolchain's library has no floating-point to_chars: take the fewest significant
+    // digits that read back as the same float, as to_chars would.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+#endif
     return std::strtod(text, nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/store/SettingsBackend.h"
 
 namespace Engine {
 
@@ -38,6 +39,24 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
     return joined;
 }
 
+// The value of one backend entry, or the reason it is damaged.
+std::variant<int, std::string> DecodeEntry(const std::string& key, const std::string& text, std::string& problem) {
+    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+        problem = key + " is not valid JSON";
+    } else if (value.is_string()) {
+        return value.get<std::string>();
+    } else if (value.is_number_unsigned() ? value.get<unsigned long long>() <= std::numeric_limits<int>::max()
+                                          : value.is_number_integer() &&
+                                                value.get<long long>() >= std::numeric_limits<int>::min() &&
+                                                value.get<long long>() <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(value.get<long long>());
+    } else {
+        problem = key + " is neither a 32-bit integer nor a string";
+    }
+    return 0;
+}
+
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
@@ -48,10 +67,20 @@ std::string HomeFolder() {
 
 SettingsStore::SettingsStore(std::string path) { Open(path); }
 
+SettingsStore::~SettingsStore() = default;
+
 void SettingsStore::Open(const std::string& newPath) {
+    backend.reset();
     path = newPath;
     values.clear();
     if (!path.empty()) Load();
+}
+
+void SettingsStore::Open(std::unique_ptr<SettingsBackend> newBackend) {
+    backend = std::move(newBackend);
+    path.clear();
+    values.clear();
+    if (backend) LoadEntries();
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -70,11 +99,13 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 
 void SettingsStore::SetInt(const std::string& key, int value) {
     values[key] = value;
+    if (backend) return StoreEntry(key);
     Save();
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     values[key] = value;
+    if (backend) return StoreEntry(key);
     Save();
 }
 
@@ -82,18 +113,24 @@ bool SettingsStore::HasKey(const std::string& key) const { return values.count(k
 
 void SettingsStore::DeleteKey(const std::string& key) {
     values.erase(key);
+    if (backend) return RemoveEntry(key);
     Save();
 }
 
 void SettingsStore::DeleteAll() {
+    if (backend) {
+        while (!values.empty()) DeleteKey(values.begin()->first);
+        return;
+    }
     values.clear();
     Save();
 }
 
 nlohmann::json SettingsStore::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+    // No structured binding here: the web toolchain's clang cannot capture one in a lambda.
+    for (const auto& entry : values) {
+        std::visit([&out, &entry](const auto& v) { out[entry.first] = v; }, entry.second);
     }
     return out;
 }
@@ -245,6 +282,59 @@ std::string SettingsStore::WriteAtomically(const std::string& text) const {
         ::close(dir);
     }
     return "";
+}
+
+void SettingsStore::LoadEntries() {
+    std::map<std::string, std::string> entries;
+    std::string error;
+    if (!backend->ReadAll(entries, error)) {
+        Log::Warning("Settings in " + backend->Describe() + " cannot be read (" + error +
+                     "); starting with no saved settings");
+        return;
+    }
+    std::vector<std::string> problems, damaged;
+    for (const auto& [key, text] : entries) {
+        std::string problem;
+        Value value = DecodeEntry(key, text, problem);
+        if (problem.empty()) {
+            values[key] = std::move(value);
+        } else {
+            problems.push_back(problem);
+            damaged.push_back(key);
+        }
+    }
+    if (problems.empty()) return;
+
+    std::vector<std::string> failures;
+    for (const auto& key : damaged) {
+        if (const std::string failure = backend->SetAside(key); !failure.empty()) failures.push_back(key + ": " + failure);
+    }
+    std::string line = "Settings in " + backend->Describe() + " are damaged (" + JoinProblems(problems) + "); ";
+    if (failures.empty()) {
+        line += std::string(damaged.size() == 1 ? "moved the entry" : "moved the entries") + " aside to " +
+                backend->DescribeAside();
+    } else {
+        line += "could not move aside to " + backend->DescribeAside() + " (" + JoinProblems(failures) + ")";
+    }
+    line += values.empty() ? "; starting with no saved settings" : "; keeping the entries that could be read";
+    Log::Warning(line);
+}
+
+void SettingsStore::StoreEntry(const std::string& key) {
+    const Value& value = values.at(key);
+    const std::string text =
+        std::holds_alternative<int>(value)
+            ? std::to_string(std::get<int>(value))
+            : nlohmann::json(std::get<std::string>(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (const std::string error = backend->Write(key, text); !error.empty()) {
+        Log::Error("Could not save settings to " + backend->Describe() + ": " + error);
+    }
+}
+
+void SettingsStore::RemoveEntry(const std::string& key) {
+    if (const std::string error = backend->Remove(key); !error.empty()) {
+        Log::Error("Could not save settings to " + backend->Describe() + ": " + error);
+    }
 }
 
 }  // namespace Engine

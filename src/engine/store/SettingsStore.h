@@ -1,12 +1,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace Engine {
+
+class SettingsBackend;
 
 /// The saved-settings store: 32-bit integers and strings under string keys, kept in one file.
 ///
@@ -16,13 +19,21 @@ namespace Engine {
 /// damaged or unreadable file is moved aside to `<path>.damaged` and reported on one warning line;
 /// the store goes on with whatever could be read. A failed write is reported on one error line and
 /// the value is still kept in memory. An empty path keeps everything in memory only.
+///
+/// Opened on a SettingsBackend instead (the browser's local storage), each key is one entry
+/// holding its value as a JSON text, written on its own at every change; a damaged entry is set
+/// aside through the backend and reported on one warning line, and the others are kept.
 class SettingsStore {
 public:
     /// Opens the store at `path`, or a memory-only store when the path is empty.
     explicit SettingsStore(std::string path = "");
+    ~SettingsStore();
 
     /// Forgets the current values and loads the file at `path` (memory only when empty).
     void Open(const std::string& path);
+    /// Forgets the current values and loads the entries kept by `backend`, which then receives
+    /// every change (memory only when null).
+    void Open(std::unique_ptr<SettingsBackend> backend);
     /// The integer under `key`, or `defaultValue` when the key is missing or holds a string.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     /// The string under `key`, or `defaultValue` when the key is missing or holds an integer.
@@ -53,9 +64,13 @@ private:
     std::vector<std::string> Read(const std::string& text);
     void Save();
     std::string WriteAtomically(const std::string& text) const;
+    void LoadEntries();
+    void StoreEntry(const std::string& key);
+    void RemoveEntry(const std::string& key);
 
     std::string path;
     std::map<std::string, Value> values;
+    std::unique_ptr<SettingsBackend> backend;
 };
 
 }  // namespace Engine
