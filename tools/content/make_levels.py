@@ -185,14 +185,48 @@ def lot_objects(n, spec, rng):
                                            "depth": max(lotlayout.depth(placed)) if placed else 0}
 
 
+TUTORIAL = [("Car_01", "Car", Box(-5.5, -0.5, 0, 3.0, 1.8)),
+            ("Bus_01", "Bus", Box(0.0, -1.5, 0, 5.6, 2.2)),
+            ("Van_01", "Van", Box(5.5, -1.0, 0, 4.0, 2.0))]
+TUTORIAL_START = "点击小汽车\n把它开进车位"
+TUTORIAL_TEXTS = {"carTXT": "乘客只坐同色的车\n现在点击大巴车",
+                  "busTXT": "很好!\n再点击面包车",
+                  "vanTXT": "坐满的车会开走\n送走所有乘客就过关!"}
+
+
 def tutorial_lot():
     """Level 1: a car, a bus and a van side by side, each free to drive straight up, in the order
-    the tutorial points at them; their passengers queue in that order too."""
-    return [
-        vehicle_entry("Car_01", "Car", Box(-5.5, -3.0, 0, 3.0, 1.8)),
-        vehicle_entry("Bus_01", "Bus", Box(0.0, -4.0, 0, 5.6, 2.2)),
-        vehicle_entry("Van_01", "Van", Box(5.5, -3.5, 0, 4.0, 2.0)),
-    ], {"vehicles": 3, "lot": 3, "depth": 0}
+    the tutorial points at them; their passengers queue in that order too. The scene stores their
+    colliders switched off: the tutorial switches them on one at a time."""
+    children = []
+    for name, kind, box in TUTORIAL:
+        entry = vehicle_entry(name, kind, box)
+        entry["components"] = [comp("BoxCollider", enabled=False)]
+        children.append(entry)
+    return children, {"vehicles": 3, "lot": 3, "depth": 0}
+
+
+def tutorial_helper():
+    """The pointing hand, one point above each vehicle in tapping order, and the instruction label."""
+    points = [obj("Point%d" % i, position=(box.x + 0.2, 2.6, box.z - 0.2)) for i, (_, _, box) in enumerate(TUTORIAL)]
+    first = points[0]["position"]
+    return obj("Helper", [comp("Helper", points=[ref("Helper/Points/Point%d" % i) for i in range(len(points))],
+                               vehicleColliders=[ref("Vehicles/" + name, "BoxCollider") for name, _, _ in TUTORIAL],
+                               handIcon=ref("Helper/Hand"), info=ref("Helper/Info/Label", "Text"), **TUTORIAL_TEXTS)],
+               [obj("Points", children=points),
+                obj("Hand", template="TutorialHand", position=first, scale=(1.5, 1.5, 1.5)),
+                obj("Info", position=(0, 0.1, -10.9), children=[
+                    obj("Plate", [comp("MeshRenderer", mesh="RoundedBox", material=asset("material/Limb"),
+                                       castShadow=False)], scale=(17, 0.1, 4.6)),
+                    obj("Label", [comp("Text", text=TUTORIAL_START, fontSize=160, color="#FFFFFFFF"),
+                                  comp("BillBoard")], position=(0, 0.2, 0)),
+                ])])
+
+
+def compliance():
+    """The store's compliance panel and the configuration that names the store, for the first
+    screen a new player sees. The configuration comes first, so it is there when the panel wakes."""
+    return [obj("Config", [comp("AutoTester", platform="Oppo", ageType="Twelve")])]
 
 
 # --- plan and scene list --------------------------------------------------------------------------
@@ -245,6 +279,10 @@ def build_level(n, spec):
         children, stats = lot_objects(n, spec, rng)
     objects = camera_and_light() + managers(spec) + [borders(), parking(spec["slots"], spec["lockedSlots"]),
                                                      roster(children)] + screens(spec)
+    if spec.get("tutorial"):
+        objects = compliance() + objects + [tutorial_helper()]
+        level_screen = next(o for o in objects if o["name"] == "LevelScreen")
+        level_screen["children"] = [obj("Compliance", template="CompliancePanel")]
     write_json(os.path.join(ASSETS, level_file(n)), scene_doc("Level_%02d" % n, objects))
     return stats
 

@@ -421,6 +421,94 @@ def power_ups():
     ], sorting=10)
 
 
+def tutorial_hand():
+    """A white glove pointing up the screen; its origin is the fingertip, so a point of the
+    tutorial is where the finger touches."""
+    parts = [
+        mesh("Finger", "Capsule", "SlotMark", position=(0, 0, -0.7), rotation=(90, 0, 0), scale=(0.9, 1.5, 0.9)),
+        mesh("Palm", "RoundedBox", "SlotMark", position=(0.35, 0, -1.95), scale=(1.5, 0.5, 1.3)),
+        mesh("Knuckle1", "Capsule", "SlotMark", position=(0.45, 0, -1.25), rotation=(90, 0, 0), scale=(0.7, 0.7, 0.7)),
+        mesh("Knuckle2", "Capsule", "SlotMark", position=(0.85, 0, -1.35), rotation=(90, 0, 0), scale=(0.66, 0.6, 0.66)),
+        mesh("Thumb", "Capsule", "SlotMark", position=(-0.55, 0, -1.75), rotation=(90, -35, 0), scale=(0.7, 0.9, 0.7)),
+        mesh("Cuff", "RoundedBox", "Vehicle_Blue", position=(0.35, 0, -2.85), scale=(1.6, 0.55, 0.5)),
+        mesh("Outline", "RoundedBox", "Limb", position=(0.3, -0.3, -1.7), scale=(1.9, 0.1, 2.9)),
+    ]
+    return obj("TutorialHand", children=parts)
+
+
+def compliance_panel():
+    """The store's compliance elements: the age-rating badge and the four page buttons, which the
+    panel shows or hides for the configured store."""
+    def page_button(name, text, x):
+        return button(name, rect((0.5, 1), None, (0.5, 1), (x, 0), (250, 84)), "#1F2A3AC0", [
+            text_ui("Label", text, 38),
+        ])
+
+    return ui("Compliance", rect((0, 1), (1, 1), (0.5, 1), (0, -330), (0, 84)), [
+        comp("APKManager", privacy=ref("Privacy"), service=ref("Service"), more=ref("More"), clean=ref("Clean"),
+             age=ref("Age"), twelve=asset("sprite/age_12"), sixteen=asset("sprite/age_16")),
+    ], [
+        page_button("Privacy", "隐私政策", -405),
+        page_button("Service", "联系客服", -135),
+        page_button("More", "更多游戏", 135),
+        page_button("Clean", "清除数据", 405),
+        ui("Age", rect((0, 0), None, (0, 0), (36, -1260), (96, 120)), [image("#FFFFFFFF", "age_12", raycast=False)]),
+    ])
+
+
+# --- the level map ----------------------------------------------------------------------------------
+
+# One row of the map's road: its height, and the gap the content's layout group leaves between rows.
+MAP_ROW_HEIGHT = 56
+MAP_ROW_SPACING = 14
+
+
+def map_row(name="MapRow", marker_sprite="marker_normal"):
+    """A row of the map: a stretch of road, the level marker (child 1, which the map scales and
+    gives the current level's sprite) and the level number beside it."""
+    return ui(name, rect((0.5, 0), None, (0.5, 0), (0, 0), (600, MAP_ROW_HEIGHT)), [], [
+        ui("Road", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (120, MAP_ROW_HEIGHT + MAP_ROW_SPACING + 2)),
+           [image("#FFFFFFFF", "road", raycast=False)]),
+        ui("Marker", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (MAP_ROW_HEIGHT, MAP_ROW_HEIGHT)),
+           [image("#FFFFFFFF", marker_sprite, raycast=False)]),
+        text_ui("Number", "0", 44, rect((0.5, 0.5), None, (0, 0.5), (96, 0), (200, MAP_ROW_HEIGHT)), "#1F3A2AFF",
+                align="MiddleLeft"),
+    ])
+
+
+def gift_row():
+    """A row of a gift level not yet passed: the same with the gift marker."""
+    return map_row("GiftRow", "marker_gift")
+
+
+def gift_box_panel():
+    """The gift box: the panel (the box's parent, which carries the box's sound source) dims the
+    map; the box shows its coins and the plain and the triple claim."""
+    box = panel("GiftBox", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (820, 1000)), children=[
+        panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (640, 160)), "#9B59B6FF", [
+            text_ui("Title", "礼物盒", 80),
+        ], sprite="button"),
+        ui("Picture", rect((0.5, 0), None, (0.5, 0), (0, 110), (380, 380)), [image("#FFFFFFFF", "gift_open",
+                                                                                  raycast=False)]),
+        ui("Coins", rect((0.5, 0), None, (0.5, 0), (0, 500), (420, 120)), [image("#1F2A3AE0", "button")], [
+            ui("Coin", rect((0, 0.5), None, (0, 0.5), (14, 0), (96, 96)), [image("#FFFFFFFF", "coin", raycast=False)]),
+            text_ui("Count", "0", 70, rect((0, 0), (1, 1), (0, 0.5), (124, 0), (-140, 0)), "#FFE27AFF",
+                    align="MiddleLeft"),
+        ]),
+        card_button("Claim", "领取", "#3D7BE0FF", (-190, 700), (320, 150), text_size=60),
+        card_button("ClaimWithAds", "三倍领取", "#2EAD5BFF", (190, 700), (360, 150), icon="icon_advert", text_size=50),
+    ])
+    box["components"].append(comp("GiftBox", coinText=ref("./Coins/Count", "Text"), openBoxClip=asset("sound/openBox"),
+                                  itemDropClip=asset("sound/itemDrop"), buttonClickClip=asset("sound/buttonClick"),
+                                  claimButton=ref("./Claim", "Button"), claimWithAdsButton=ref("./ClaimWithAds", "Button")))
+    return ui("GiftPanel", fill_rect(), [image(DIM), comp("AudioSource", loop=False, playOnAwake=False)], [box],
+              active=False)
+
+
+def play_button():
+    return card_button("PlayButton", "开始游戏", "#2EAD5BFF", (0, 0), (640, 190), text_size=80)
+
+
 TEMPLATES = {
     "Car": car,
     "Van": van,
@@ -434,6 +522,12 @@ TEMPLATES = {
     "Wallet": wallet,
     "LevelScreen": level_screen,
     "PowerUps": power_ups,
+    "TutorialHand": tutorial_hand,
+    "CompliancePanel": compliance_panel,
+    "MapRow": map_row,
+    "GiftRow": gift_row,
+    "GiftBoxPanel": gift_box_panel,
+    "PlayButton": play_button,
 }
 
 
