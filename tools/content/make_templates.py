@@ -456,59 +456,6 @@ def compliance_panel():
     ])
 
 
-# --- the level map ----------------------------------------------------------------------------------
-
-# One row of the map's road: its height, and the gap the content's layout group leaves between rows.
-MAP_ROW_HEIGHT = 56
-MAP_ROW_SPACING = 14
-
-
-def map_row(name="MapRow", marker_sprite="marker_normal"):
-    """A row of the map: a stretch of road, the level marker (child 1, which the map scales and
-    gives the current level's sprite) and the level number beside it."""
-    return ui(name, rect((0.5, 0), None, (0.5, 0), (0, 0), (600, MAP_ROW_HEIGHT)), [], [
-        ui("Road", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (120, MAP_ROW_HEIGHT + MAP_ROW_SPACING + 2)),
-           [image("#FFFFFFFF", "road", raycast=False)]),
-        ui("Marker", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (MAP_ROW_HEIGHT, MAP_ROW_HEIGHT)),
-           [image("#FFFFFFFF", marker_sprite, raycast=False)]),
-        text_ui("Number", "0", 44, rect((0.5, 0.5), None, (0, 0.5), (96, 0), (200, MAP_ROW_HEIGHT)), "#1F3A2AFF",
-                align="MiddleLeft"),
-    ])
-
-
-def gift_row():
-    """A row of a gift level not yet passed: the same with the gift marker."""
-    return map_row("GiftRow", "marker_gift")
-
-
-def gift_box_panel():
-    """The gift box: the panel (the box's parent, which carries the box's sound source) dims the
-    map; the box shows its coins and the plain and the triple claim."""
-    box = panel("GiftBox", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (820, 1000)), children=[
-        panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (640, 160)), "#9B59B6FF", [
-            text_ui("Title", "礼物盒", 80),
-        ], sprite="button"),
-        ui("Picture", rect((0.5, 0), None, (0.5, 0), (0, 110), (380, 380)), [image("#FFFFFFFF", "gift_open",
-                                                                                  raycast=False)]),
-        ui("Coins", rect((0.5, 0), None, (0.5, 0), (0, 500), (420, 120)), [image("#1F2A3AE0", "button")], [
-            ui("Coin", rect((0, 0.5), None, (0, 0.5), (14, 0), (96, 96)), [image("#FFFFFFFF", "coin", raycast=False)]),
-            text_ui("Count", "0", 70, rect((0, 0), (1, 1), (0, 0.5), (124, 0), (-140, 0)), "#FFE27AFF",
-                    align="MiddleLeft"),
-        ]),
-        card_button("Claim", "领取", "#3D7BE0FF", (-190, 700), (320, 150), text_size=60),
-        card_button("ClaimWithAds", "三倍领取", "#2EAD5BFF", (190, 700), (360, 150), icon="icon_advert", text_size=50),
-    ])
-    box["components"].append(comp("GiftBox", coinText=ref("./Coins/Count", "Text"), openBoxClip=asset("sound/openBox"),
-                                  itemDropClip=asset("sound/itemDrop"), buttonClickClip=asset("sound/buttonClick"),
-                                  claimButton=ref("./Claim", "Button"), claimWithAdsButton=ref("./ClaimWithAds", "Button")))
-    return ui("GiftPanel", fill_rect(), [image(DIM), comp("AudioSource", loop=False, playOnAwake=False)], [box],
-              active=False)
-
-
-def play_button():
-    return card_button("PlayButton", "开始游戏", "#2EAD5BFF", (0, 0), (640, 190), text_size=80)
-
-
 TEMPLATES = {
     "Car": car,
     "Van": van,
@@ -524,10 +471,6 @@ TEMPLATES = {
     "PowerUps": power_ups,
     "TutorialHand": tutorial_hand,
     "CompliancePanel": compliance_panel,
-    "MapRow": map_row,
-    "GiftRow": gift_row,
-    "GiftBoxPanel": gift_box_panel,
-    "PlayButton": play_button,
 }
 
 
