@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using PublicComponentCenter::StandInAdvertProvider;
@@ -74,16 +76,14 @@ TEST_F(StandInAdvertProviderTest, InterstitialShowsBrieflyOrUntilClosed) {
 }
 
 TEST_F(StandInAdvertProviderTest, StorePagesShowAPanelNamingThePage) {
-    const std::pair<bool (PublicComponentCenter::AdComponent::*)(std::vector<std::string>), const char*> pages[] = {
-        {&PublicComponentCenter::AdComponent::PrivacyPolicy, "Privacy policy"},
-        {&PublicComponentCenter::AdComponent::ContactCustomerService, "Customer service"},
-        {&PublicComponentCenter::AdComponent::MoreWonderful, "More games"},
-        {&PublicComponentCenter::AdComponent::CleanPackageData, "Clear package data"},
+    const std::pair<std::function<bool()>, std::string> pages[] = {
+        {[this] { return ad.PrivacyPolicy({}); }, "Privacy policy"},
+        {[this] { return ad.ContactCustomerService({}); }, "Customer service"},
+        {[this] { return ad.MoreWonderful({}); }, "More games"},
+        {[this] { return ad.CleanPackageData({}); }, "Clear package data"},
     };
-    for (const auto& page : pages) {
-        const auto open = page.first;
-        const std::string title = page.second;
-        EXPECT_TRUE((ad.*open)({}));
+    for (const auto& [open, title] : pages) {
+        EXPECT_TRUE(open());
         EXPECT_EQ(TextAt("PublisherAdverts/Screen/Title"), title);
         Wait(10.0);
         EXPECT_EQ(standIn.Showing(), StandInShowing::Page);
