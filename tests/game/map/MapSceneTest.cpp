@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
+#include "engine/scene/ObjectPaths.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -18,7 +19,8 @@
 namespace Map {
 namespace {
 
-// The game's own map scene, with the game's sprites, sounds and scene list.
+// The game's own map scene, with the game's sprites, sounds and scene list. The scene's layout is
+// content; the test reaches its parts through the map's own references.
 const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
 
 TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
@@ -34,14 +36,15 @@ TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
     driver.Step(0.1);
 
     LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
+    ASSERT_EQ(road.Rows().size(), 80u);
     EXPECT_EQ(road.gameObject->ChildCount(), 80u);
-    EXPECT_EQ(road.gameObject->Child(20)->name, "NormalLevel21");
-    EXPECT_EQ(road.gameObject->Child(29)->name, "GiftLevel30");
+    EXPECT_EQ(road.Rows()[20]->name, road.normalLevel->name + "21");
+    EXPECT_EQ(road.Rows()[29]->name, road.giftLevel->name + "30");
     EXPECT_TRUE(road.Animation().Running());
-    GiftBox& box = *driver.Resolve("Canvas/GiftPanel/GiftBox").GetComponent<GiftBox>();
+    GiftBox& box = *road._giftBox;
     EXPECT_TRUE(box.gameObject->ActiveInHierarchy());
 
-    const nlohmann::json reply = driver.Run("click Canvas/GiftPanel/GiftBox/Claim");
+    const nlohmann::json reply = driver.Run("click " + Engine::ObjectPaths::UniquePath(*box.claimButton->gameObject));
     ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
     ASSERT_EQ(reply["sounds"].size(), 1u) << reply.dump();
     EXPECT_EQ(reply["sounds"][0]["clip"], "buttonClick");
