@@ -148,6 +148,12 @@ void BotPlayer::StartLevel() {
     searched = false;
 }
 
+void BotPlayer::GiveUp(const Engine::Component& screen) {
+    const std::string scene = screen.GetWorld().ActiveSceneName();
+    attempts = scene == attemptsAt ? attempts + 1 : 1;
+    attemptsAt = scene;
+}
+
 void BotPlayer::PlayLevel() {
     if (!level.Alive() || level.Raw() != Scripts::VehicleController::instance.Raw()) StartLevel();
     const auto& ui = Scripts::UIManager::instance;
@@ -159,9 +165,16 @@ void BotPlayer::PlayLevel() {
         return;
     }
     if (Shown(ui->gameOverPanle)) {
-        if (!countedLoss) ++losses;
-        countedLoss = true;
-        if (PressField(*ui, "btnRestart")) wait = SceneSettle;
+        if (!countedLoss) {
+            ++losses;
+            countedLoss = true;
+            GiveUp(*ui);
+        }
+        const bool skip = attempts >= AttemptsBeforeSkip;
+        if (PressField(*ui, skip ? "skipButton" : "btnRestart") || PressField(*ui, "btnRestart")) {
+            if (skip) attempts = 0;
+            wait = SceneSettle;
+        }
         return;
     }
     if (LiveLevel::WinDeclared() || LiveLevel::Lost() || !LiveLevel::Settled(roster)) return;
@@ -184,6 +197,8 @@ void BotPlayer::PlayLevel() {
         }
         lastTapped = -1;
     }
+    // A full row nobody at the head can board: the loss rule shows its panel three seconds on.
+    if (state.Lost(model, deal)) return;
     const VehicleSet standing = state.StandingSet(model);
     int choice = -1;
     if (next < plan.size() && state.CanTap(model, standing, plan[next])) {
@@ -204,8 +219,11 @@ void BotPlayer::PlayLevel() {
         mode = "greedy";
         choice = Solver::GreedyMove(model, deal, state);
     }
+    // With every tap losing, one is played all the same: the loss panel offers restart and skip.
+    for (std::size_t v = 0; choice < 0 && v < model.vehicles.size(); ++v)
+        if (state.CanTap(model, standing, static_cast<int>(v))) choice = static_cast<int>(v);
     if (choice < 0 || idleTaps >= 3 || !TapVehicle(*roster[static_cast<std::size_t>(choice)])) {
-        // No tap helps any more: start the level over.
+        // Nothing can be tapped (or taps keep bouncing): only a fresh deal helps.
         if (PressField(*ui, "restartButtonForTest") || PressField(*ui, "btnRestart")) wait = SceneSettle;
         return;
     }

@@ -33,8 +33,10 @@ namespace Lumo::Bot {
 /// level it waits until the level has settled, then taps the next vehicle of its plan. The plan
 /// is found when the level starts (and again whenever the running level stops matching it) by
 /// the solver on the level's model, within a fixed number of search steps; without a winning
-/// plan it taps the vehicle the search would try first, and when no tap helps it presses the
-/// restart button. Adverts shown by the publisher stand-in are closed with their own button.
+/// plan it taps the vehicle the search would try first, and when every tap loses it plays one
+/// anyway; the loss panel's restart follows, or its skip after three lost attempts at one level.
+/// When nothing can be tapped at all it presses the level screen's restart button. Adverts shown
+/// by the publisher stand-in are closed with their own button.
 class BotPlayer : public Engine::FrameSystem {
 public:
     /// Search steps the solver may take for one plan.
@@ -43,6 +45,9 @@ public:
     static constexpr double TapPause = 0.2;
     /// Game seconds to wait in a new scene before pressing anything (its opening animations).
     static constexpr double SceneSettle = 1.5;
+    /// Lost attempts at one level after which the bot skips it (some deals, or levels, cannot be
+    /// won without the locked slots or the power-ups, which it does not use).
+    static constexpr int AttemptsBeforeSkip = 3;
 
     /// Creates the player, switched off, for `world`.
     explicit BotPlayer(Engine::World& world);
@@ -66,6 +71,7 @@ private:
     bool PressField(const Engine::Component& holder, const std::string& field);
     bool TapVehicle(Scripts::Vehicle& vehicle);
     void StartLevel();
+    void GiveUp(const Engine::Component& screen);
 
     Engine::World& world;
     bool enabled = false;
@@ -84,6 +90,8 @@ private:
     int lastTapped = -1;
     int idleTaps = 0;
     Engine::Ref<Engine::Component> sceneMarker;
+    std::string attemptsAt;
+    int attempts = 0;
 
     std::uint64_t taps = 0;
     std::uint64_t presses = 0;
