@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using PublicComponentCenter::StandInAdvertProvider;
@@ -76,14 +74,15 @@ TEST_F(StandInAdvertProviderTest, InterstitialShowsBrieflyOrUntilClosed) {
 }
 
 TEST_F(StandInAdvertProviderTest, StorePagesShowAPanelNamingThePage) {
-    const std::pair<std::function<bool()>, std::string> pages[] = {
-        {[this] { return ad.PrivacyPolicy({}); }, "Privacy policy"},
-        {[this] { return ad.ContactCustomerService({}); }, "Customer service"},
-        {[this] { return ad.MoreWonderful({}); }, "More games"},
-        {[this] { return ad.CleanPackageData({}); }, "Clear package data"},
+    using Front = PublicComponentCenter::AdComponent;
+    const std::pair<bool (*)(Front&), const char*> pages[] = {
+        {[](Front& front) { return front.PrivacyPolicy({}); }, "Privacy policy"},
+        {[](Front& front) { return front.ContactCustomerService({}); }, "Customer service"},
+        {[](Front& front) { return front.MoreWonderful({}); }, "More games"},
+        {[](Front& front) { return front.CleanPackageData({}); }, "Clear package data"},
     };
     for (const auto& [open, title] : pages) {
-        EXPECT_TRUE(open());
+        EXPECT_TRUE(open(ad));
         EXPECT_EQ(TextAt("PublisherAdverts/Screen/Title"), title);
         Wait(10.0);
         EXPECT_EQ(standIn.Showing(), StandInShowing::Page);
