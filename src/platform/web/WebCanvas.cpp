@@ -1,0 +1,71 @@
+#include "platform/web/WebCanvas.h"
+
+#include "engine/log/Log.h"
+#include "render/GlApi.h"
+
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+WebCanvas::WebCanvas(std::string selector) : selector(std::move(selector)) {}
+
+WebCanvas::~WebCanvas() {
+    if (context > 0) emscripten_webgl_destroy_context(context);
+    context = 0;
+}
+
+void* WebCanvas::GetProcAddress(const char* name) { return emscripten_webgl_get_proc_address(name); }
+
+bool WebCanvas::Open(std::string& error) {
+    Fit();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+    if (context <= 0) {
+        error = "this browser offers no WebGL 2 on " + selector + " (error " + std::to_string(context) + ")";
+        context = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(selector.c_str(), this, EM_FALSE,
+                                             [](int, const void*, void* data) -> EM_BOOL {
+                                                 auto* canvas = static_cast<WebCanvas*>(data);
+                                                 canvas->lost = true;
+                                                 Log::Error("The browser took the WebGL context away; reload the page");
+                                                 return EM_TRUE;
+                                             });
+    auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(GetProcAddress("glGetString"));
+    const unsigned char* version = getString ? getString(Gl::kVersion) : nullptr;
+    const unsigned char* renderer = getString ? getString(Gl::kRenderer) : nullptr;
+    description = std::string("WebGL 2 (") + (version ? reinterpret_cast<const char*>(version) : "unknown") + ", " +
+                  (renderer ? reinterpret_cast<const char*>(renderer) : "unknown renderer") + ")";
+    return true;
+}
+
+bool WebCanvas::Fit() {
+    double width = 0.0, height = 0.0;
+    emscripten_get_element_css_size(selector.c_str(), &width, &height);
+    ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    css = {width, height};
+    const glm::ivec2 size(std::max(1, static_cast<int>(std::lround(width * ratio))),
+                          std::max(1, static_cast<int>(std::lround(height * ratio))));
+    if (size == drawable) return false;
+    drawable = size;
+    emscripten_set_canvas_element_size(selector.c_str(), size.x, size.y);
+    return true;
+}
+
+}  // namespace Engine

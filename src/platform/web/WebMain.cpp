@@ -1,0 +1,64 @@
+// lumopark.html: the game in a browser page, started at build index 0.
+
+#include "engine/log/Log.h"
+#include "platform/web/PageProbe.h"
+#include "platform/web/WebApp.h"
+#include "services/ServicesSettings.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The page keeps the game for as long as it is open; main returns into the browser's loop.
+std::unique_ptr<Engine::WebApp> app;
+
+EM_JS(void, lumo_show_failure, (const char* text), {
+    var message = UTF8ToString(text);
+    window.lumoError = message;
+    if (typeof window.lumoShowFailure === "function") window.lumoShowFailure(message);
+});
+
+void Fail(const std::string& text) {
+    Engine::Log::Error("lumopark: " + text);
+    lumo_show_failure(text.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Answers one page-probe command line with a JSON text (see PageProbe); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
+    static std::string answer;
+    if (!app || !line) {
+        answer = R"({"ok": false, "error": "the game has not started"})";
+    } else {
+        answer = app->Probe().Answer(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return answer.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
+    Engine::WebOptions options = Engine::WebOptions::Parse(argc, argv);
+    if (!options.errors.empty()) {
+        std::string text = options.errors.front();
+        for (std::size_t i = 1; i < options.errors.size(); ++i) text += "; " + options.errors[i];
+        Fail(text);
+        return 2;
+    }
+    app = std::make_unique<Engine::WebApp>(std::move(options));
+    std::string error;
+    if (!app->Start(error)) {
+        Fail(error);
+        app.reset();
+        return 1;
+    }
+    emscripten_set_main_loop_arg([](void*) { app->Tick(emscripten_get_now() / 1000.0); }, nullptr, 0, EM_FALSE);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// The browser build in headless Chromium: the tutorial level won by touch, its saved counter
+// read back after a reload, damaged saved settings, and the canvas following the viewport.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, shareNear, startServer, until, waitReady,
+  whyNotRunnable,
+} from './harness.mjs';
+
+const skip = whyNotRunnable();
+// Screenshots of failed runs are kept here for a person to look at.
+const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo-web-'));
+
+describe('the browser build', { skip: skip || false }, () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+
+  test('the tutorial is won by tapping its vehicles, and the counter survives a reload', async () => {
+    const { context, page } = await openPhone(browser);
+    try {
+      await page.goto(`${server.url}?seed=7`);
+      await waitReady(page);
+      assert.equal((await probe(page, 'scene')).name, 'Level_01');
+      assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), null);
+
+      // The win panel's colours must not show before the win, or the pixel check below proves nothing.
+      const banner = 'LevelScreen/WinPanel/Card/Banner';
+      const next = 'LevelScreen/WinPanel/Card/Next';
+      const green = rgb('#2EAD5B');
+      const box = await canvasBox(page);
+      const start = await screenshot(page, path.join(shots, 'start.png'));
+      const centre = { x: box.left + box.width * 0.35, y: box.top + box.height * 0.45, width: box.width * 0.3, height: box.height * 0.05 };
+      assert.ok(shareNear(start, centre, green) < 0.2, 'the level starts with the win panel\'s green in the middle');
+
+      // The tutorial's references name its vehicles wherever they stand now; both questions are
+      // asked within one page task, so no frame moves the vehicle in between.
+      const tutorialVehicle = (step) => page.evaluate((s) => {
+        const at = window.lumo.probe('dump Helper').objects[0].components.Helper.vehicleColliders[s];
+        const entry = window.lumo.probe(`dump ${at}`).objects[0];
+        return { path: at, shown: entry.shown, tappable: entry.components.BoxCollider.enabled };
+      }, step);
+      const steps = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders.length;
+      assert.equal(steps, 3);
+      for (let step = 0; step < steps; ++step) {
+        const vehiclePath = await until(page, `the tutorial to let vehicle ${step} be tapped`, async () => {
+          const now = await tutorialVehicle(step);
+          return now.tappable && now.path;
+        });
+        const before = await probe(page, 'state');
+        const at = await probe(page, `point ${vehiclePath}`);
+        assert.ok(at.onScreen, `${vehiclePath} is on screen`);
+        await page.touchscreen.tap(box.left + at.x, box.top + at.y);
+        const pressed = await until(page, 'the tap to reach the game', async () => {
+          const s = await probe(page, 'state');
+          return s.releases > before.releases && s;
+        });
+        assert.equal(pressed.presses, before.presses + 1, 'one tap is one press');
+        assert.equal(pressed.releases, before.releases + 1, 'one tap is one release');
+        // A vehicle let out of the lot parks as a child of its slot.
+        const name = vehiclePath.split('/').pop();
+        await until(page, `${name} to park`, async () => {
+          const now = await tutorialVehicle(step);
+          return now.path.startsWith('Parking/') || !now.shown;
+        });
+      }
+
+      await until(page, 'the win panel', async () => (await dumpOne(page, 'LevelScreen/WinPanel')).shown);
+      // The counter is saved at the moment of the win, before the panel shows.
+      assert.equal((await probe(page, 'prefs')).prefs.LVLPRGRS, 2);
+      assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), '2');
+
+      // The panel pops in, and the services' interstitial may cover it for a while: wait for the
+      // pixels themselves.
+      let shot;
+      await until(page, 'the win panel to show on screen', async () => {
+        const bannerRect = await probe(page, `rect ${banner}`);
+        const nextRect = await probe(page, `rect ${next}`);
+        const place = (r) => ({ x: box.left + r.x, y: box.top + r.y, width: r.width, height: r.height });
+        shot = await screenshot(page);
+        return shareNear(shot, place(bannerRect), green) > 0.5 && shareNear(shot, place(nextRect), green) > 0.5;
+      });
+      fs.writeFileSync(path.join(shots, 'win.png'), await page.screenshot({ type: 'png' }));
+
+      const frames = (await probe(page, 'state')).frames;
+      console.log(`frame figures in headless Chromium: ${JSON.stringify(frames)}`);
+
+      await page.reload();
+      await waitReady(page);
+      const state = await probe(page, 'state');
+      assert.equal(state.prefs.LVLPRGRS, 2, 'the game read the advanced counter back');
+      // A relaunch at counter 2 opens the level after the counter (level 3).
+      assert.equal(state.scene.name, 'Level_03');
+      const caption = (await dumpOne(page, 'LevelScreen/CaptionPanel/Caption')).components.Text.text;
+      assert.equal(caption, '关卡 2');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a damaged saved entry is set aside with one warning and the rest is kept', async () => {
+    const { context, page } = await openPhone(browser);
+    try {
+      await page.goto(server.url);
+      await waitReady(page);
+      await page.evaluate(() => {
+        localStorage.setItem('LumoPark/TotalCoins', '{oops');
+        localStorage.setItem('LumoPark/LoadedLevels', '"20,21"');
+        localStorage.setItem('LumoPark/RoadLevel', '3');
+        localStorage.setItem('SomeoneElse', 'untouched');
+      });
+      page.lines.length = 0;
+      await page.reload();
+      await waitReady(page);
+      const warning = 'Settings in the browser\'s local storage are damaged (TotalCoins is not valid JSON); moved the ' +
+        'entry aside to its "LumoPark.damaged/" entries; keeping the entries that could be read';
+      assert.ok(page.lines.includes(warning), `the page said:\n${page.lines.join('\n')}`);
+      const prefs = (await probe(page, 'prefs')).prefs;
+      assert.equal(prefs.LoadedLevels, '20,21');
+      assert.equal(prefs.RoadLevel, 3);
+      const stored = await page.evaluate(() => ({
+        aside: localStorage.getItem('LumoPark.damaged/TotalCoins'),
+        other: localStorage.getItem('SomeoneElse'),
+      }));
+      assert.deepEqual(stored, { aside: '{oops', other: 'untouched' });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the canvas follows the viewport as a portrait column, and a mouse click is one press', async () => {
+    const { context, page } = await openPhone(browser, { width: 1280, height: 720 });
+    try {
+      await page.goto(server.url);
+      await waitReady(page);
+      const cases = [
+        { viewport: { width: 1280, height: 720 }, css: [540, 720], left: 370 },
+        { viewport: { width: 390, height: 844 }, css: [390, 844], left: 0 },
+        { viewport: { width: 600, height: 700 }, css: [525, 700], left: 37.5 },
+      ];
+      for (const c of cases) {
+        await page.setViewportSize(c.viewport);
+        const state = await until(page, `the canvas to fit ${c.viewport.width}x${c.viewport.height}`, async () => {
+          const s = await probe(page, 'state');
+          return s.canvas.pixels[0] === c.css[0] && s.canvas.pixels[1] === c.css[1] && s;
+        });
+        assert.deepEqual(state.canvas.css, c.css);
+        assert.equal((await canvasBox(page)).left, c.left);
+      }
+      const before = await probe(page, 'state');
+      const box = await canvasBox(page);
+      await page.mouse.click(box.left + box.width / 2, box.top + box.height * 0.2);
+      const after = await until(page, 'the click to reach the game', async () => {
+        const s = await probe(page, 'state');
+        return s.releases > before.releases && s;
+      });
+      assert.equal(after.presses, before.presses + 1);
+      assert.equal(after.releases, before.releases + 1);
+    } finally {
+      await context.close();
+    }
+  });
+});
