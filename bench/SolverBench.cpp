@@ -2,6 +2,11 @@
 // advance, and a whole deal as `lumopark-level solve` does it (a fresh seeded run of the level,
 // its walk-in, then the search).
 
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/log/Log.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
@@ -10,11 +15,6 @@
 #include "game/bot/LevelSession.h"
 #include "game/bot/PlayState.h"
 #include "game/bot/Solver.h"
-
-#include <benchmark/benchmark.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

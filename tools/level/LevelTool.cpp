@@ -1,18 +1,6 @@
 // lumopark-level: the level designer's tool. Checks level scenes, deals their colours into the
 // file, draws them with the game's renderer, and tells how often a random deal can be won.
 
-#include "ColourWriter.h"
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-
-#include "engine/log/Log.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/bot/LevelSession.h"
-#include "game/level/LevelDesignCommands.h"
-#include "game/level/Vehicle.h"
-#include "game/level/VehicleController.h"
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +11,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "ColourWriter.h"
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "engine/log/Log.h"
+#include "engine/serial/SceneLoader.h"
+#include "game/bot/LevelSession.h"
+#include "game/level/LevelDesignCommands.h"
+#include "game/level/Vehicle.h"
+#include "game/level/VehicleController.h"
 
 namespace {
 
@@ -224,20 +223,21 @@ int Render(const Arguments& a, const char* self) {
         return 1;
     }
     const std::string& file = a.files.front();
-    std::vector<std::string> args = {"--offscreen", "--assets",     AssetsFor(a, file), "--scene-file", file,
-                                     "--screenshot", *a.out,       "--at",             a.at.value_or("4"),
-                                     "--size",       a.size.value_or("540x960")};
+    std::vector<std::string> args = {
+        "--offscreen",      "--assets", AssetsFor(a, file),        "--scene-file", file, "--screenshot", *a.out, "--at",
+        a.at.value_or("4"), "--size",   a.size.value_or("540x960")};
     if (a.seed) args.insert(args.end(), {"--seed", std::to_string(*a.seed)});
     // The game writes its settings too; a preview keeps the designer's own progress out of it.
-    const fs::path prefs = fs::temp_directory_path() / ("lumopark-level-render-" + std::to_string(::getpid()) + ".json");
+    const fs::path prefs =
+        fs::temp_directory_path() / ("lumopark-level-render-" + std::to_string(::getpid()) + ".json");
     args.insert(args.end(), {"--prefs", prefs.string()});
     std::string error;
     const int status = Tools::GameRenderer::Run(binary, args, error);
     std::error_code ec;
     fs::remove(prefs, ec);
     if (status != 0) {
-        std::cerr << "lumopark-level: " << (error.empty() ? binary + " exited with status " + std::to_string(status) : error)
-                  << "\n";
+        std::cerr << "lumopark-level: "
+                  << (error.empty() ? binary + " exited with status " + std::to_string(status) : error) << "\n";
         return 1;
     }
     if (!fs::exists(*a.out, ec)) {

@@ -1,5 +1,10 @@
 #include "LevelValidator.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
 #include "engine/assets/Material.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/GameObject.h"
@@ -16,11 +21,6 @@
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
-
-#include <algorithm>
-#include <cctype>
-#include <map>
-#include <set>
 
 namespace Lumo::Tools {
 
@@ -44,13 +44,15 @@ struct Needed {
 
 const std::vector<Needed>& NeededManagers() {
     static const std::vector<Needed> list = {
-        {"VehicleController", "level roster",
+        {"VehicleController",
+         "level roster",
          {"totalPlayerDisplay", "Road", "playerManager", "VehiclesMaterialHolder", "stickmanMaterialHolder",
           "leftCollider"}},
         {"PlayerManager", "passenger manager", {"PlayerTemplate", "spawnPoint", "pickPoint"}},
         {"ParkingManager", "parking row", {"exitPoint"}},
         {"GameManager", "win and loss rules", {}},
-        {"UIManager", "level screen",
+        {"UIManager",
+         "level screen",
          {"gameOverPanle", "winPanel", "restartButtonForTest", "btnRestart", "btnNext", "skipButton", "levelText"}},
         {"CoinsManager", "coin wallet", {"coinTxt"}},
         {"SoundController", "sound player", {}},
@@ -127,7 +129,8 @@ public:
             const auto* parking = static_cast<Scripts::ParkingManager*>(c);
             if (parking->slots.empty()) Add(c->gameObject, "ParkingManager.slots lists no usable slot");
             for (std::size_t i = 0; i < parking->slots.size(); ++i)
-                if (!parking->slots[i].Alive()) Add(c->gameObject, "ParkingManager.slots[" + std::to_string(i) + "] is not set");
+                if (!parking->slots[i].Alive())
+                    Add(c->gameObject, "ParkingManager.slots[" + std::to_string(i) + "] is not set");
         }
     }
 
@@ -142,8 +145,9 @@ public:
                     continue;
                 }
                 if (seat->ChildCount() != 0)
-                    Add(seat->gameObject, "seat " + std::to_string(i) + " of " + v->gameObject->name + " has a child (" +
-                                              seat->GetChild(0)->Name() + "); a seat is free only while it has none");
+                    Add(seat->gameObject, "seat " + std::to_string(i) + " of " + v->gameObject->name +
+                                              " has a child (" + seat->GetChild(0)->Name() +
+                                              "); a seat is free only while it has none");
             }
         }
         for (Engine::Component* c : ComponentsOfType("ParkingSlots"))
@@ -175,8 +179,8 @@ public:
                         break;
                     }
                 }
-                Add(roster->gameObject, std::string("VehicleController.") + field + " has no material for " + name +
-                                            hint);
+                Add(roster->gameObject,
+                    std::string("VehicleController.") + field + " has no material for " + name + hint);
             }
         }
     }
@@ -194,8 +198,9 @@ public:
         }
         for (Engine::Component* c : ComponentsOfType("Vehicle"))
             if (!members.count(c))
-                Add(c->gameObject, roster->shuffle ? "the vehicle is not under the roster's object, so it is not dealt"
-                                                   : "the vehicle is not in VehicleController.vehicles, so it is not dealt");
+                Add(c->gameObject, roster->shuffle
+                                       ? "the vehicle is not under the roster's object, so it is not dealt"
+                                       : "the vehicle is not in VehicleController.vehicles, so it is not dealt");
 
         std::map<const Engine::Component*, const GameObject*> obstacleOf;
         for (Engine::Component* c : ComponentsOfType("Garage")) {
@@ -220,7 +225,8 @@ public:
         auto at = [this, &model](int v) -> const GameObject* {
             return Engine::ObjectPaths::Resolve(world.Roots(), model.vehicles[static_cast<std::size_t>(v)].path);
         };
-        for (int v : model.withoutCollider) Add(at(v), "the vehicle has no BoxCollider; it can neither be tapped nor leave");
+        for (int v : model.withoutCollider)
+            Add(at(v), "the vehicle has no BoxCollider; it can neither be tapped nor leave");
         for (std::size_t i = 0; i < model.vehicles.size(); ++i) {
             const Bot::ExitReport& exit = model.exits[i];
             const int v = static_cast<int>(i);
@@ -230,14 +236,17 @@ public:
             if (!exit.restingOnBorder.empty())
                 Add(at(v), "the vehicle overlaps the border " + exit.restingOnBorder + " where it stands" + from);
             if (exit.borderAt < 0.0f)
-                Add(at(v), "its straight exit" + from + " meets no border collider tagged \"Down\", \"Border\" or "
-                           "\"Upborder\" before its end point " + FormatLength(exit.length) + " ahead");
+                Add(at(v), "its straight exit" + from +
+                               " meets no border collider tagged \"Down\", \"Border\" or "
+                               "\"Upborder\" before its end point " +
+                               FormatLength(exit.length) + " ahead");
             if (!exit.cornerPath.empty())
                 Add(at(v), "its straight exit" + from + " touches " + exit.borderPath + " and " + exit.cornerPath +
                                " at once (a corner of the ring), which starts two routes");
             if (exit.sideRunMisses)
-                Add(at(v), "after its exit touches \"Down\", the side run towards the left border meets no "
-                           "\"Border\" collider");
+                Add(at(v),
+                    "after its exit touches \"Down\", the side run towards the left border meets no "
+                    "\"Border\" collider");
         }
         for (const Bot::RestOverlap& o : model.restOverlaps) {
             const bool garage = model.vehicles[static_cast<std::size_t>(o.a)].garage >= 0 ||

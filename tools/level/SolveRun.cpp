@@ -1,14 +1,14 @@
 #include "SolveRun.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
 #include "game/bot/Deal.h"
 #include "game/bot/LevelModel.h"
 #include "game/bot/LevelSession.h"
 #include "game/bot/PlanReplay.h"
 #include "game/bot/PlayState.h"
-
-#include <chrono>
-#include <cstdio>
-#include <ostream>
 
 namespace Lumo::Tools {
 
@@ -90,7 +90,8 @@ bool SolveRun::Run(const SolveSettings& settings, std::ostream& progress, SolveS
         } else if (result.outcome == Bot::SolveOutcome::Unknown) {
             ++unknown;
         }
-        progress << "deal " << (k + 1) << "/" << settings.deals << " seed " << seed << ": " << OutcomeName(result.outcome);
+        progress << "deal " << (k + 1) << "/" << settings.deals << " seed " << seed << ": "
+                 << OutcomeName(result.outcome);
         if (result.outcome == Bot::SolveOutcome::Win) progress << " in " << result.plan.size() << " taps";
         progress << " (" << result.nodes << " steps, " << Fixed(outcome.milliseconds, 1) << " ms)" << std::endl;
 
@@ -127,7 +128,8 @@ bool SolveRun::Run(const SolveSettings& settings, std::ostream& progress, SolveS
 std::string SolveRun::Report(const SolveSettings& settings, const SolveSummary& summary) {
     std::string line = settings.file + ": " + std::to_string(summary.deals.size()) + " deals";
     if (!summary.deals.empty())
-        line += " (seeds " + std::to_string(summary.deals.front().seed) + "-" + std::to_string(summary.deals.back().seed) + ")";
+        line += " (seeds " + std::to_string(summary.deals.front().seed) + "-" +
+                std::to_string(summary.deals.back().seed) + ")";
     line += ": winnable " + Fixed(summary.winnable, 3) + ", unknown " + Fixed(summary.unknown, 3) +
             ", mean taps of a win " + Fixed(summary.meanTaps, 1) + ", hardest deal ";
     if (summary.hardest < 0) {

@@ -1,5 +1,7 @@
 #include "game/bot/BotPlayer.h"
 
+#include <algorithm>
+
 #include "engine/camera/Camera.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/input/PointerInput.h"
@@ -19,8 +21,6 @@
 #include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/presentation/UIManager.h"
-
-#include <algorithm>
 
 namespace Lumo::Bot {
 
@@ -60,12 +60,9 @@ void BotPlayer::SetEnabled(bool on) {
 }
 
 nlohmann::json BotPlayer::Status() const {
-    return {{"enabled", enabled},
-            {"taps", taps},
-            {"presses", presses},
-            {"levelsWon", levelsWon},
-            {"losses", losses},
-            {"plan", plan.size() - std::min(next, plan.size())},
+    return {{"enabled", enabled}, {"taps", taps},
+            {"presses", presses}, {"levelsWon", levelsWon},
+            {"losses", losses},   {"plan", plan.size() - std::min(next, plan.size())},
             {"mode", mode}};
 }
 
@@ -111,7 +108,8 @@ bool BotPlayer::PressButton(Engine::Button& button) {
 
 bool BotPlayer::PressField(const Engine::Component& holder, const std::string& field) {
     // Buttons are private fields of the screens; their stored references name them by path.
-    const nlohmann::json value = Engine::SimDriver::DumpObject(*holder.gameObject)["components"][holder.TypeName()][field];
+    const nlohmann::json value =
+        Engine::SimDriver::DumpObject(*holder.gameObject)["components"][holder.TypeName()][field];
     if (!value.is_string()) return false;
     Engine::GameObject* object = Engine::ObjectPaths::Resolve(world.Roots(), value.get<std::string>());
     Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 #include "game/bot/LevelModel.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace Engine {
 class Button;

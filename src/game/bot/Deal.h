@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/scene/Ref.h"
-#include "game/level/ColorEnum.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/scene/Ref.h"
+#include "game/level/ColorEnum.h"
 
 namespace Engine {
 class World;

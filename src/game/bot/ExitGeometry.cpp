@@ -1,11 +1,11 @@
 #include "game/bot/ExitGeometry.h"
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/scene/Transform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 
 namespace Lumo::Bot {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/physics/OrientedBox.h"
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/OrientedBox.h"
 
 namespace Engine {
 class BoxCollider;

@@ -1,5 +1,10 @@
 #include "game/bot/LevelModel.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
@@ -10,11 +15,6 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
-
-#include <algorithm>
-#include <limits>
-#include <map>
-#include <set>
 
 namespace Lumo::Bot {
 
@@ -176,14 +176,12 @@ bool LevelModel::FromWorld(Engine::World& world, LevelModel& model, std::string&
         for (const auto& [queued, other] : {std::pair{&va, b}, std::pair{&vb, a}}) {
             if (queued->garage < 0) continue;
             const auto& obstacles = model.garages[static_cast<std::size_t>(queued->garage)].obstacles;
-            if (std::find(obstacles.begin(), obstacles.end(), static_cast<int>(other)) != obstacles.end())
-                return false;
+            if (std::find(obstacles.begin(), obstacles.end(), static_cast<int>(other)) != obstacles.end()) return false;
         }
         return true;
     };
 
-    const Engine::Transform* leftBorder =
-        roster->leftCollider.Alive() ? roster->leftCollider.Raw() : nullptr;
+    const Engine::Transform* leftBorder = roster->leftCollider.Alive() ? roster->leftCollider.Raw() : nullptr;
     model.exits.resize(model.vehicles.size());
     for (std::size_t i = 0; i < model.vehicles.size(); ++i) {
         const RestPose& pose = poses[i];
@@ -267,7 +265,8 @@ bool LevelModel::FromWorld(Engine::World& world, LevelModel& model, std::string&
                 const Engine::OrientedBox box = ExitGeometry::FootprintOf(*collider, turned).At(at);
                 for (const StillBox& s : still) {
                     float hit = 0.0f;
-                    if (s.tag == "Border" && FirstContact(box, (slideEnd - at) / slide, s.box, slide, hit)) meets = true;
+                    if (s.tag == "Border" && FirstContact(box, (slideEnd - at) / slide, s.box, slide, hit))
+                        meets = true;
                 }
             }
             report.sideRunMisses = !meets;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/physics/OrientedBox.h"
-#include "game/bot/VehicleSet.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/physics/OrientedBox.h"
+#include "game/bot/VehicleSet.h"
 
 namespace Engine {
 class World;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/driver/SimDriver.h"
-#include "engine/scene/World.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/driver/SimDriver.h"
+#include "engine/scene/World.h"
 
 namespace Lumo::Bot {
 

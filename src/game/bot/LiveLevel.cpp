@@ -1,5 +1,7 @@
 #include "game/bot/LiveLevel.h"
 
+#include <algorithm>
+
 #include "game/flow/GameManager.h"
 #include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
@@ -7,8 +9,6 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
-
-#include <algorithm>
 
 namespace Lumo::Bot {
 
@@ -67,8 +67,8 @@ void LiveLevel::Read(const LevelModel& model, const std::vector<Engine::Ref<Vehi
         if (!p.Alive() || p->isFull) continue;
         for (std::size_t i = 0; i < roster.size(); ++i)
             if (roster[i].Raw() == p.Raw())
-                state.parked.push_back({static_cast<std::uint16_t>(i),
-                                        static_cast<std::uint16_t>(p->SeatCount() - p->playersInSeat)});
+                state.parked.push_back(
+                    {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(p->SeatCount() - p->playersInSeat)});
     }
     for (std::size_t g = 0; g < model.garages.size(); ++g) {
         std::uint16_t out = 0;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Ref.h"
 #include "game/bot/Deal.h"
 #include "game/bot/LevelModel.h"
 #include "game/bot/PlayState.h"
-
-#include <vector>
 
 namespace Lumo::Scripts {
 class Vehicle;

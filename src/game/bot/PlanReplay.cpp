@@ -1,5 +1,7 @@
 #include "game/bot/PlanReplay.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "game/bot/Deal.h"
@@ -7,8 +9,6 @@
 #include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/presentation/UIManager.h"
-
-#include <algorithm>
 
 namespace Lumo::Bot {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/driver/SimDriver.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/driver/SimDriver.h"
 
 namespace Lumo::Bot {
 

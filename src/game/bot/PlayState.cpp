@@ -43,8 +43,8 @@ bool PlayState::CanTap(const LevelModel& model, const VehicleSet& standing, int 
 int PlayState::Tap(const LevelModel& model, const Deal& deal, int v) {
     gone.Insert(static_cast<std::size_t>(v));
     ReleaseGarages(model);
-    parked.push_back({static_cast<std::uint16_t>(v),
-                      static_cast<std::uint16_t>(model.vehicles[static_cast<std::size_t>(v)].seats)});
+    parked.push_back(
+        {static_cast<std::uint16_t>(v), static_cast<std::uint16_t>(model.vehicles[static_cast<std::size_t>(v)].seats)});
     int boarded = 0;
     while (head < static_cast<int>(deal.passengers.size())) {
         const ColorEnum wanted = deal.passengers[static_cast<std::size_t>(head)];

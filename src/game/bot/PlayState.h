@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "game/bot/Deal.h"
 #include "game/bot/LevelModel.h"
 #include "game/bot/VehicleSet.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace Lumo::Bot {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/PlayState.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "game/bot/Deal.h"
+#include "game/bot/LevelModel.h"
+#include "game/bot/PlayState.h"
 
 namespace Lumo::Bot {
 

@@ -1,10 +1,10 @@
-#include "tools/ToolProcess.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
+
+#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST(BotPlayer, WinsTheFirstLevelAndGoesOnToTheNextScene) {
 }
 
 TEST(BotPlayer, PlaysOnlyWhileSwitchedOn) {
-    const auto replies = Replies(Sim("--seed 3", "step 10\nbot\nbot on\nstep 10\nbot off\nstep 20\nbot\nbot sideways\n"));
+    const auto replies =
+        Replies(Sim("--seed 3", "step 10\nbot\nbot on\nstep 10\nbot off\nstep 20\nbot\nbot sideways\n"));
     ASSERT_EQ(replies.size(), 8u);
     EXPECT_EQ(replies[1]["bot"]["enabled"], false);
     EXPECT_EQ(replies[1]["bot"]["taps"], 0);

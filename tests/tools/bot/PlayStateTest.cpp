@@ -1,9 +1,10 @@
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
 #include "game/bot/PlayState.h"
 
 #include <gtest/gtest.h>
+
+#include "game/bot/Deal.h"
+#include "game/bot/LevelModel.h"
+#include "game/bot/LevelSession.h"
 
 namespace {
 

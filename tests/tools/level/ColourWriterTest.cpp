@@ -1,12 +1,4 @@
 #include "ColourWriter.h"
-#include "JsonSpans.h"
-
-#include "tools/ToolProcess.h"
-
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +7,13 @@
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "JsonSpans.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/serial/SceneLoader.h"
+#include "game/level/Vehicle.h"
+#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -53,8 +52,8 @@ fs::path CopyFixture(const std::string& name) {
 }
 
 ToolProcess::Result RunTool(const std::string& command, const fs::path& file, const std::string& extra = "") {
-    return ToolProcess::Run("'" LUMO_LEVEL_BINARY "' " + command + " '" + file.string() + "' --assets '" + kAssets + "'" +
-                            extra);
+    return ToolProcess::Run("'" LUMO_LEVEL_BINARY "' " + command + " '" + file.string() + "' --assets '" + kAssets +
+                            "'" + extra);
 }
 
 TEST(DealCommand, NineVehiclesRepeatTheSevenColoursFromPositionSeven) {
@@ -70,8 +69,9 @@ TEST(DealCommand, NineVehiclesRepeatTheSevenColoursFromPositionSeven) {
         EXPECT_EQ(std::set<ColorEnum>(colours.begin(), colours.begin() + 7).size(), 7u) << "seed " << seed;
         // Only the colour values changed, except the entry added for the car inside the depot copy.
         const std::string after = Read(file);
-        const std::string added = ", \"children\": [{\"name\": \"DepotCar\", \"components\": [{\"type\": \"Vehicle\", "
-                                  "\"vehicleColor\": C}]}]";
+        const std::string added =
+            ", \"children\": [{\"name\": \"DepotCar\", \"components\": [{\"type\": \"Vehicle\", "
+            "\"vehicleColor\": C}]}]";
         std::string expected = WithoutColours(before);
         const std::size_t at = expected.find("\"name\": \"Depot\"") + std::string("\"name\": \"Depot\"").size();
         expected.insert(at, added);

@@ -1,11 +1,11 @@
 #include "GameRenderer.h"
 
-#include "tools/ToolProcess.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tools/ToolProcess.h"
 
 namespace {
 

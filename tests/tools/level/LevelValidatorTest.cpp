@@ -1,11 +1,11 @@
 #include "LevelValidator.h"
 
-#include "tools/ToolProcess.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -22,6 +22,8 @@ struct ProblemCase {
     const char* fixture;
     std::vector<const char*> expected;
 };
+
+void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.fixture; }
 
 class ValidatorFlags : public testing::TestWithParam<ProblemCase> {};
 
@@ -63,7 +65,8 @@ TEST(LevelValidator, PassesAGoodLevelWithAGarage) {
 
 TEST(LevelValidator, ReportsTheLoadersErrorsForABrokenFile) {
     const std::string file = ToolProcess::TempDir("broken") / "broken.json";
-    std::ofstream(file) << R"({"format": "lumopark-scene", "version": 1, "name": "B", "objects": [{"name": "X", "components": [{"type": "Vehicel"}]}]})";
+    std::ofstream(file)
+        << R"({"format": "lumopark-scene", "version": 1, "name": "B", "objects": [{"name": "X", "components": [{"type": "Vehicel"}]}]})";
     const std::vector<std::string> problems = Lumo::Tools::LevelValidator::Check(file, kAssets);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("unknown component type \"Vehicel\""), std::string::npos) << problems[0];
@@ -75,7 +78,8 @@ TEST(LevelValidatorCommand, ExitsWithOneWhenAnyFileHasAProblem) {
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(good.output, kScenes + "good.json: ok\n");
 
-    const ToolProcess::Result mixed = ToolProcess::Run(tool + "'" + kScenes + "good.json' '" + kScenes + "overlap.json'");
+    const ToolProcess::Result mixed =
+        ToolProcess::Run(tool + "'" + kScenes + "good.json' '" + kScenes + "overlap.json'");
     EXPECT_EQ(mixed.status, 1);
     EXPECT_NE(mixed.output.find(kScenes + "good.json: ok\n"), std::string::npos);
     EXPECT_NE(mixed.output.find(kScenes + "overlap.json: Vehicles/Car0: overlaps Vehicles/Car1"), std::string::npos);

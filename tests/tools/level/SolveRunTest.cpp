@@ -1,17 +1,16 @@
 #include "SolveRun.h"
 
-#include "tools/ToolProcess.h"
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "game/bot/Deal.h"
 #include "game/bot/LevelModel.h"
 #include "game/bot/LevelSession.h"
 #include "game/bot/PlayState.h"
 #include "game/bot/Solver.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <sstream>
+#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -82,8 +81,8 @@ TEST(SolveRun, ReplaysEveryFoundWinToTheWinPanel) {
 }
 
 TEST(SolveCommand, ReportsTheWinnableFractionAndTheHardestSeed) {
-    const ToolProcess::Result run = ToolProcess::Run("'" LUMO_LEVEL_BINARY "' solve '" + kOneSlot +
-                                                     "' --deals 10 --seed 1 --replay");
+    const ToolProcess::Result run =
+        ToolProcess::Run("'" LUMO_LEVEL_BINARY "' solve '" + kOneSlot + "' --deals 10 --seed 1 --replay");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind(kOneSlot + ": 10 deals (seeds 1-10): winnable ", 0), 0u) << run.output;
     EXPECT_NE(run.output.find("unknown 0.000, mean taps of a win 2.0, hardest deal seed "), std::string::npos)
