@@ -80,12 +80,15 @@ def _lane_in_lot(g):
 
 def place_garages(rng, specs, attempts=1500):
     """Garages without obstacles face out of the lot, so their empty lane costs little room;
-    garages with obstacles face across it, so there is room for vehicles in their way."""
+    garages with obstacles face across it, so there is room for vehicles in their way. None faces
+    down the screen (see below)."""
     garages = []
     for spec in specs:
         best, best_score = None, None
         for _ in range(attempts):
-            heading = rng.choice([0, 90, 180, 270])
+            # Never facing down: after "Down" the side run slides to x = -20 in the garage's own
+            # space, which a turned garage points away from the left border.
+            heading = rng.choice([0, 90, 270])
             g = Garage(_grid(rng, LOT_MIN_X, LOT_MAX_X), _grid(rng, LOT_MIN_Z, LOT_MAX_Z), heading, spec["vehicles"],
                        spec.get("obstacles", False))
             if not g.fits():
@@ -232,24 +235,46 @@ def layout(rng, kinds, garage_specs, block=0.5, diagonal=0.0, attempts=500):
     return placed, garages
 
 
-def removal_order(placed):
-    """The lot vehicles in an order in which each one can drive out: the last placed first."""
-    return list(reversed(placed))
+def blockers(placed):
+    """For each vehicle (by index), the vehicles that stand in its way at the start: those placed
+    after it that its exit runs into."""
+    return [[j for j in range(i + 1, len(placed)) if gap(placed[i].sweep, placed[j].box, EXIT_CLEARANCE)
+             < EXIT_CLEARANCE] for i in range(len(placed))]
+
+
+def removal_order(placed, garages=()):
+    """The lot vehicles in an order in which each one can drive out once those before it have:
+    the garages' obstacles (with whatever stands in their way) first, so garages open early, then
+    the rest with the last placed first."""
+    ahead = blockers(placed)
+    index = {id(v): i for i, v in enumerate(placed)}
+    order, done = [], set()
+
+    def take(i):
+        if i in done:
+            return
+        for j in sorted(ahead[i], reverse=True):
+            take(j)
+        done.add(i)
+        order.append(placed[i])
+
+    for g in garages:
+        for v in g.obstacles:
+            take(index[id(v)])
+    for i in reversed(range(len(placed))):
+        take(i)
+    return order
 
 
 def depth(placed):
     """For each vehicle, how many vehicles must leave before it can (the longest chain in front)."""
+    ahead = blockers(placed)
     memo = {}
 
     def d(i):
-        if i in memo:
-            return memo[i]
-        best = 0
-        for j in range(i + 1, len(placed)):
-            if gap(placed[i].sweep, placed[j].box) < EXIT_CLEARANCE:
-                best = max(best, d(j) + 1)
-        memo[i] = best
-        return best
+        if i not in memo:
+            memo[i] = max((d(j) + 1 for j in ahead[i]), default=0)
+        return memo[i]
 
     return [d(i) for i in range(len(placed))]
 

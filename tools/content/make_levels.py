@@ -106,8 +106,10 @@ def screens(spec):
     ]
 
 
-def roster(children):
-    return obj("Vehicles", [comp("VehicleController", VehiclesMaterialHolder=asset("materialholder/Vehicles"),
+def roster(children, order):
+    """The roster with its vehicles in dealing order (see roster_order), not hierarchy order."""
+    return obj("Vehicles", [comp("VehicleController", shuffle=False, vehicles=order,
+                                 VehiclesMaterialHolder=asset("materialholder/Vehicles"),
                                  stickmanMaterialHolder=asset("materialholder/Stickmen"),
                                  playerManager=ref("PlayerManager"),
                                  totalPlayerDisplay=ref("LevelScreen/PassengerPanel/Count", "Text"),
@@ -120,34 +122,35 @@ def vehicle_entry(name, kind, box):
     return obj(name, template=kind, position=(box.x, 0.5, box.z), rotation=(0, box.heading, 0))
 
 
-def roster_order(removal, garages, total):
-    """Hierarchy positions for the lot vehicles and garages.
+def roster_order(removal, garages):
+    """The roster: every vehicle of the level, garage vehicles included, in the order the colours
+    are dealt.
 
-    A vehicle's first colour is its roster position modulo 7, and the walk-in puts every passenger
-    of the first four colours (positions 0 to 3 modulo 7) ahead of the rest. So the vehicles that
-    can leave first take those positions, the ones freed last the others; each garage's vehicles
-    take consecutive positions from a multiple of 7, the first four of their colours coming out
-    first.
+    Vehicle i of the roster takes the i-th colour of the deal modulo 7, and the walk-in lines the
+    passengers up colour by colour in order of first appearance, the first four colours ahead of
+    the rest. So the vehicles that can leave first take the first colour (roster places 0, 7,
+    14, ...), the next ones the second colour (places 1, 8, ...), and so on: the queue then asks
+    for the vehicles about in the order they can come out. A garage's vehicles can come out one
+    after another from the start, or once its obstacles (and what stands in their way) have gone.
     """
-    taken = set()
-    starts = []
-    block = (total - 1) // 7
+    available = []
     for g in garages:
-        while block >= 0 and (block * 7 + len(g.queue) > total or
-                              any(p in taken for p in range(block * 7, block * 7 + len(g.queue)))):
-            block -= 1
-        if block < 0:
-            raise lotlayout.LayoutError("no run of roster positions for a garage of %d" % len(g.queue), [])
-        starts.append(block * 7)
-        taken.update(range(block * 7, block * 7 + len(g.queue)))
-        block -= 1
-    free = [p for p in range(total) if p not in taken]
-    front = [p for p in free if p % 7 < 4]
-    back = [p for p in free if p % 7 >= 4]
-    positions = {}
-    for vehicle, p in zip(removal, front + back):
-        positions[id(vehicle)] = p
-    return positions, starts
+        if not g.obstacles:
+            available.extend(("garage", g, i) for i in range(len(g.queue)))
+    last_obstacle = {}
+    for g in garages:
+        if g.obstacles:
+            last_obstacle.setdefault(id(max(g.obstacles, key=removal.index)), []).append(g)
+    for v in removal:
+        available.append(("lot", v, 0))
+        for g in last_obstacle.get(id(v), []):
+            available.extend(("garage", g, i) for i in range(len(g.queue)))
+    total = len(available)
+    places = sorted(range(total), key=lambda p: (p % 7, p))
+    roster = [None] * total
+    for entry, place in zip(available, places):
+        roster[place] = entry
+    return roster
 
 
 def lot_objects(n, spec, rng):
@@ -159,30 +162,31 @@ def lot_objects(n, spec, rng):
                 placed, garages = lotlayout.dense_layout(rng, kinds, garage_specs, spec["block"], tries=10)
             else:
                 placed, garages = lotlayout.layout(rng, kinds, garage_specs, spec["block"], spec["diagonal"])
+            removal = lotlayout.removal_order(placed, garages)
             break
         except lotlayout.LayoutError as e:
             error = e
     else:
         raise SystemExit("level %d: %s" % (n, error.args[0]))
-    removal = lotlayout.removal_order(placed)
-    total = len(placed) + sum(len(g.queue) for g in garages)
-    positions, starts = roster_order(removal, garages, total)
+    roster = roster_order(removal, garages)
     names = {}
     counters = {}
-    slots = []
+    children = []
     for v in placed:
         counters[v.kind] = counters.get(v.kind, 0) + 1
-        names[id(v)] = "%s_%02d" % (v.kind, counters[v.kind])
-        slots.append((positions[id(v)], vehicle_entry(names[id(v)], v.kind, v.box)))
-    for gi, (g, start) in enumerate(zip(garages, starts)):
+        names[id(v)] = "Vehicles/%s_%02d" % (v.kind, counters[v.kind])
+        children.append(vehicle_entry(names[id(v)].split("/")[1], v.kind, v.box))
+    for gi, g in enumerate(garages):
+        name = "Garage_%d" % (gi + 1)
+        names[id(g)] = "Vehicles/" + name
         queued = [obj("Queued_%d" % i, template=kind, position=(0, 0, 0), active=False) for i, kind in enumerate(g.queue)]
-        entry = obj("Garage_%d" % (gi + 1), template="Garage", position=(g.x, 0.5, g.z), rotation=(0, g.heading, 0),
-                    components=[comp("Garage", obstacle=[ref("Vehicles/" + names[id(v)], "Vehicle") for v in g.obstacles])],
-                    children=queued)
-        slots.append((start, entry))
-    slots.sort(key=lambda s: s[0])
-    return [entry for _, entry in slots], {"vehicles": total, "lot": len(placed),
-                                           "depth": max(lotlayout.depth(placed)) if placed else 0}
+        children.append(obj(name, template="Garage", position=(g.x, 0.5, g.z), rotation=(0, g.heading, 0),
+                            components=[comp("Garage", obstacle=[ref(names[id(v)], "Vehicle") for v in g.obstacles])],
+                            children=queued))
+    order = [ref(names[id(item)] if where == "lot" else "%s/Queued_%d" % (names[id(item)], i), "Vehicle")
+             for where, item, i in roster]
+    return children, order, {"vehicles": len(roster), "lot": len(placed),
+                             "depth": max(lotlayout.depth(placed)) if placed else 0}
 
 
 TUTORIAL = [("Car_01", "Car", Box(-5.5, -0.5, 0, 3.0, 1.8)),
@@ -203,7 +207,8 @@ def tutorial_lot():
         entry = vehicle_entry(name, kind, box)
         entry["components"] = [comp("BoxCollider", enabled=False)]
         children.append(entry)
-    return children, {"vehicles": 3, "lot": 3, "depth": 0}
+    order = [ref("Vehicles/" + name, "Vehicle") for name, _, _ in TUTORIAL]
+    return children, order, {"vehicles": 3, "lot": 3, "depth": 0}
 
 
 def tutorial_helper():
@@ -274,11 +279,11 @@ def write_scene_list(count):
 def build_level(n, spec):
     rng = random.Random(n)
     if spec.get("tutorial"):
-        children, stats = tutorial_lot()
+        children, order, stats = tutorial_lot()
     else:
-        children, stats = lot_objects(n, spec, rng)
+        children, order, stats = lot_objects(n, spec, rng)
     objects = camera_and_light() + managers(spec) + [borders(), parking(spec["slots"], spec["lockedSlots"]),
-                                                     roster(children)] + screens(spec)
+                                                     roster(children, order)] + screens(spec)
     if spec.get("tutorial"):
         objects = compliance() + objects + [tutorial_helper()]
         level_screen = next(o for o in objects if o["name"] == "LevelScreen")
