@@ -41,6 +41,25 @@ TEST(BotPlayer, WinsTheFirstLevelAndGoesOnToTheNextScene) {
     EXPECT_GE(bot["taps"].get<int>(), 3);
 }
 
+TEST(BotPlayer, TakesTheGiftBoxOnTheMapAndPlaysOn) {
+    // The map's own fixture at level 11, where the map opens its gift box.
+    const std::string mapAssets = LUMO_TEST_FIXTURES "/game/map";
+    const auto prefs = ToolProcess::TempDir("bot") / "prefs.json";
+    const ToolProcess::Result run =
+        ToolProcess::Run("'" LUMO_SIM_BINARY "' --assets '" + mapAssets + "' --prefs '" + prefs.string() + "'",
+                         "pref set LVLPRGRS int 11\nload 1\nbot on\nstep 8\nprefs\nscene\nbot\n");
+    ASSERT_EQ(run.status, 0);
+    const auto replies = Replies(run.output);
+    ASSERT_EQ(replies.size(), 7u);
+    EXPECT_EQ(replies[1]["name"], "Map");
+    // The plain claim: between 25 and 49 coins, not three times as many.
+    const int coins = replies[4]["prefs"].value("TotalCoins", 0);
+    EXPECT_GE(coins, 25);
+    EXPECT_LE(coins, 49);
+    EXPECT_NE(replies[5]["name"], "Map");
+    EXPECT_EQ(replies[6]["bot"]["presses"], 2);
+}
+
 TEST(BotPlayer, PlaysOnlyWhileSwitchedOn) {
     const auto replies =
         Replies(Sim("--seed 3", "step 10\nbot\nbot on\nstep 10\nbot off\nstep 20\nbot\nbot sideways\n"));
