@@ -79,6 +79,11 @@ describe('the browser build', { skip: skip || false }, () => {
         });
       }
 
+      // Frame figures of the last second of play, while the passengers board and the vehicles leave.
+      const playing = (await probe(page, 'state')).frames;
+      console.log(`frame figures in headless Chromium during play: ${JSON.stringify(playing)}`);
+      assert.ok(playing.frames > 0, 'frames were counted');
+
       await until(page, 'the win panel', async () => (await dumpOne(page, 'LevelScreen/WinPanel')).shown);
       // The counter is saved at the moment of the win, before the panel shows.
       assert.equal((await probe(page, 'prefs')).prefs.LVLPRGRS, 2);
@@ -95,9 +100,6 @@ describe('the browser build', { skip: skip || false }, () => {
         return shareNear(shot, place(bannerRect), green) > 0.5 && shareNear(shot, place(nextRect), green) > 0.5;
       });
       fs.writeFileSync(path.join(shots, 'win.png'), await page.screenshot({ type: 'png' }));
-
-      const frames = (await probe(page, 'state')).frames;
-      console.log(`frame figures in headless Chromium: ${JSON.stringify(frames)}`);
 
       await page.reload();
       await waitReady(page);
