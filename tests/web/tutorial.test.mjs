@@ -38,14 +38,12 @@ describe('the browser build', { skip: skip || false }, () => {
       assert.equal((await probe(page, 'scene')).name, 'Level_01');
       assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), null);
 
-      // The win panel's colours must not show before the win, or the pixel check below proves nothing.
       const banner = 'LevelScreen/WinPanel/Card/Banner';
       const next = 'LevelScreen/WinPanel/Card/Next';
       const green = rgb('#2EAD5B');
       const box = await canvasBox(page);
+      const place = (r) => ({ x: box.left + r.x, y: box.top + r.y, width: r.width, height: r.height });
       const start = await screenshot(page, path.join(shots, 'start.png'));
-      const centre = { x: box.left + box.width * 0.35, y: box.top + box.height * 0.45, width: box.width * 0.3, height: box.height * 0.05 };
-      assert.ok(shareNear(start, centre, green) < 0.2, 'the level starts with the win panel\'s green in the middle');
 
       // The tutorial's references name its vehicles wherever they stand now; both questions are
       // asked within one page task, so no frame moves the vehicle in between.
@@ -91,15 +89,15 @@ describe('the browser build', { skip: skip || false }, () => {
 
       // The panel pops in, and the services' interstitial may cover it for a while: wait for the
       // pixels themselves.
-      let shot;
-      await until(page, 'the win panel to show on screen', async () => {
-        const bannerRect = await probe(page, `rect ${banner}`);
-        const nextRect = await probe(page, `rect ${next}`);
-        const place = (r) => ({ x: box.left + r.x, y: box.top + r.y, width: r.width, height: r.height });
-        shot = await screenshot(page);
-        return shareNear(shot, place(bannerRect), green) > 0.5 && shareNear(shot, place(nextRect), green) > 0.5;
+      const rects = await until(page, 'the win panel to show on screen', async () => {
+        const r = { banner: place(await probe(page, `rect ${banner}`)), next: place(await probe(page, `rect ${next}`)) };
+        const shot = await screenshot(page, path.join(shots, 'win.png'));
+        return shareNear(shot, r.banner, green) > 0.5 && shareNear(shot, r.next, green) > 0.5 && r;
       });
-      fs.writeFileSync(path.join(shots, 'win.png'), await page.screenshot({ type: 'png' }));
+      // The same places showed none of the panel's green when the level started, so the pixels
+      // above are the panel's own.
+      assert.ok(shareNear(start, rects.banner, green) < 0.2, 'the banner\'s place was not green at the start');
+      assert.ok(shareNear(start, rects.next, green) < 0.2, 'the button\'s place was not green at the start');
 
       await page.reload();
       await waitReady(page);
