@@ -98,7 +98,10 @@ def screens(spec):
             {"name": "Amount", "components": [{"type": "Text", "text": str(value)}]}]}]}
 
     return [
-        obj("LevelScreen", template="LevelScreen"),
+        obj("LevelHud", template="LevelHud"),
+        obj("LevelScreen", template="LevelScreen", components=[
+            comp("UIManager", restartButtonForTest=ref("LevelHud/RestartButton", "Button"),
+                 levelText=ref("LevelHud/CaptionPanel/Caption", "Text"))]),
         obj("PowerUps", template="PowerUps", components=[
             comp("PowerUps", shuffleCarCost=spec["shuffleCarCost"], sortPlayerCost=spec["sortPlayerCost"])],
             children=[{"name": "Buttons", "children": [price("ShuffleVehicles", spec["shuffleCarCost"]),
@@ -112,7 +115,7 @@ def roster(children, order):
                                  VehiclesMaterialHolder=asset("materialholder/Vehicles"),
                                  stickmanMaterialHolder=asset("materialholder/Stickmen"),
                                  playerManager=ref("PlayerManager"),
-                                 totalPlayerDisplay=ref("LevelScreen/PassengerPanel/Count", "Text"),
+                                 totalPlayerDisplay=ref("LevelHud/PassengerPanel/Count", "Text"),
                                  Road=ref("Road"), leftCollider=ref("Borders/Left"))], children)
 
 
@@ -231,7 +234,10 @@ def tutorial_helper():
 def compliance():
     """The store's compliance panel and the configuration that names the store, for the first
     screen a new player sees. The configuration comes first, so it is there when the panel wakes."""
-    return [obj("Config", [comp("AutoTester", platform="Oppo", ageType="Twelve")])]
+    return [obj("Config", [comp("AutoTester", platform="Oppo", ageType="Twelve")]),
+            # Its own screen layer, under the power-ups and the result panels, which dim it.
+            obj("ComplianceScreen", [comp("Canvas", referenceResolution=[1080, 1920], sortingOrder=5)],
+                [obj("Compliance", template="CompliancePanel")])]
 
 
 # --- plan and scene list --------------------------------------------------------------------------
@@ -286,8 +292,6 @@ def build_level(n, spec):
                                                      roster(children, order)] + screens(spec)
     if spec.get("tutorial"):
         objects = compliance() + objects + [tutorial_helper()]
-        level_screen = next(o for o in objects if o["name"] == "LevelScreen")
-        level_screen["children"] = [obj("Compliance", template="CompliancePanel")]
     write_json(os.path.join(ASSETS, level_file(n)), scene_doc("Level_%02d" % n, objects))
     return stats
 

@@ -376,23 +376,6 @@ def draw_road():
     return c
 
 
-def draw_hand():
-    """A white glove pointing up with the index finger: the tutorial's hand."""
-    c = Canvas(128, 128)
-    finger = segment(58, 20, 58, 66, 11)
-    knuckles = union(segment(76, 62, 76, 76, 10), segment(92, 68, 92, 82, 9))
-    palm = box(70, 92, 30, 26, 14)
-    thumb = segment(40, 88, 28, 68, 9)
-    hand = union(finger, knuckles, palm, thumb)
-    c.shadow(hand, 0.35, 5, 6)
-    c.fill(grow(hand, 4), INK)
-    c.fill(hand, WHITE)
-    c.fill(segment(67, 70, 67, 78, 1.2), hex_colour("#9AA3AD"))
-    c.fill(segment(84, 74, 84, 84, 1.2), hex_colour("#9AA3AD"))
-    c.fill(box(70, 120, 26, 8, 4), hex_colour("#3D7BE0"))
-    return c
-
-
 def draw_star():
     c = Canvas(128, 128)
     s = star(64, 68, 58, 26)
@@ -458,7 +441,6 @@ SPRITES = {
     "marker_current": draw_marker_current,
     "marker_gift": draw_marker_gift,
     "road": draw_road,
-    "hand": draw_hand,
     "star": draw_star,
     "icon_close": draw_close,
     "icon_passenger": draw_passenger,

@@ -335,11 +335,8 @@ def result_panel(name, title, subtitle, banner_colour, buttons, extra=None, comp
 
 
 def level_screen():
-    """The level's screen layer: the top bar, the remaining-passenger count and the result panels.
-
-    The caption, the restart button of the top bar and the two panels belong to the UIManager on
-    the root; the wallet sits on the right of the top bar.
-    """
+    """The level's result panels, over everything else of the level, with the UIManager on the
+    root; the level scene gives it the restart button and the caption of the LevelHud."""
     stars = [ui("Star%d" % i, rect((0.5, 0), None, (0.5, 0.5), (x, y), (s, s)), [image("#FFFFFFFF", "star",
                                                                                          raycast=False)])
              for i, (x, y, s) in enumerate([(-210, 250, 150), (0, 215, 190), (210, 250, 150)])]
@@ -350,7 +347,18 @@ def level_screen():
         card_button("Restart", "重新开始", "#FF9F1AFF", (0, 540), (600, 160), text_size=64),
         card_button("Skip", "跳过本关", "#5C7A99FF", (0, 720), (460, 120), text_size=50),
     ], components=[comp("W_ShwoAd")])
-    top = [
+    return canvas("LevelScreen", [win, lose], components=[
+        comp("UIManager", gameOverPanle=ref("GameOverPanel"), winPanel=ref("WinPanel"),
+             btnRestart=ref("GameOverPanel/Card/Restart", "Button"), btnNext=ref("WinPanel/Card/Next", "Button"),
+             skipButton=ref("GameOverPanel/Card/Skip", "Button")),
+    ], sorting=20)
+
+
+def level_hud():
+    """The level's heads-up layer, under the power-up panel and the result panels: the restart
+    button, the level caption, the wallet and the count of passengers still to seat. The level
+    scene hands the restart button and the caption to the UIManager of its LevelScreen."""
+    return canvas("LevelHud", [
         button("RestartButton", rect((0, 0), None, (0, 0), (36, 56), (140, 116)), "#1F2A3AD0", [
             text_ui("Label", "重玩", 48),
         ]),
@@ -363,14 +371,7 @@ def level_screen():
                                                                                 raycast=False)]),
             text_ui("Count", "0", 56, rect((0, 0), (1, 1), (0, 0.5), (100, 0), (-110, 0)), align="MiddleLeft"),
         ]),
-    ]
-    root = canvas("LevelScreen", top + [win, lose], components=[
-        comp("UIManager", gameOverPanle=ref("GameOverPanel"), winPanel=ref("WinPanel"),
-             restartButtonForTest=ref("RestartButton", "Button"),
-             btnRestart=ref("GameOverPanel/Card/Restart", "Button"), btnNext=ref("WinPanel/Card/Next", "Button"),
-             skipButton=ref("GameOverPanel/Card/Skip", "Button"), levelText=ref("CaptionPanel/Caption", "Text")),
-    ], sorting=20)
-    return root
+    ])
 
 
 def power_up_button(name, icon, title, colour, x):
@@ -467,6 +468,7 @@ TEMPLATES = {
     "RoadRing": road_ring,
     "SoundPlayer": sound_player,
     "Wallet": wallet,
+    "LevelHud": level_hud,
     "LevelScreen": level_screen,
     "PowerUps": power_ups,
     "TutorialHand": tutorial_hand,
