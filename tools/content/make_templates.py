@@ -174,7 +174,7 @@ def hit_effect():
 # --- parking slot ---------------------------------------------------------------------------------
 
 def padlock():
-    return obj("Padlock", position=(0, 0.06, 0.55), children=[
+    return obj("Padlock", position=(0, 0.06, 0.9), children=[
         mesh("ShackleL", "Box", "Ladder", position=(-0.36, 0.05, 0.62), scale=(0.16, 0.1, 0.7)),
         mesh("ShackleR", "Box", "Ladder", position=(0.36, 0.05, 0.62), scale=(0.16, 0.1, 0.7)),
         mesh("ShackleTop", "Box", "Ladder", position=(0, 0.05, 0.92), scale=(0.88, 0.1, 0.16)),
@@ -195,7 +195,7 @@ def parking_slot():
     locked = obj("Locked", active=False, children=[
         mesh("Bay", "Plane", "SlotLocked", position=(0, 0.01, 0), scale=(3.8, 1, 5.8)),
         padlock(),
-        obj("Caption", [label("看广告\n解锁", 70, "#FFE27AFF"), comp("BillBoard")], position=(0, 0.3, -1.5)),
+        obj("Caption", [label("看广告\n解锁", 105, "#FFE27AFF"), comp("BillBoard")], position=(0, 0.3, -1.3)),
     ] + lines)
     return obj("ParkingSlot", [
         comp("ParkingSlots", normal=ref("Normal"), locked=ref("Locked")),
