@@ -3,18 +3,18 @@
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, shareNear, startServer, until, waitReady,
-  whyNotRunnable,
+  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, shareNear, startServer, until,
+  waitReady, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
 const skip = whyNotRunnable();
-// Screenshots of failed runs are kept here for a person to look at.
-const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo-web-'));
+// The last run's screenshots stay beside the build for a person to look at.
+const shots = path.join(buildDir, 'browser-test');
+if (!skip) fs.mkdirSync(shots, { recursive: true });
 
 describe('the browser build', { skip: skip || false }, () => {
   let server;
@@ -36,10 +36,15 @@ describe('the browser build', { skip: skip || false }, () => {
       await page.goto(`${server.url}?seed=7`);
       await waitReady(page);
       assert.equal((await probe(page, 'scene')).name, 'Level_01');
+      assert.ok(page.lines.some((line) => line.startsWith('lumopark: drawing with WebGL 2')), page.lines.join('\n'));
+      assert.ok(!page.lines.some((line) => line.includes('the game plays silent')), 'Web Audio opened');
       assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), null);
 
-      const banner = 'LevelScreen/WinPanel/Card/Banner';
-      const next = 'LevelScreen/WinPanel/Card/Next';
+      // The level screen's UIManager names its win panel, next button and caption.
+      const screenUi = async () => (await probe(page, 'dump')).objects.find((o) => o.components.UIManager).components.UIManager;
+      const ui = await screenUi();
+      const banner = (await probe(page, `dump ${ui.winPanel}`)).objects.find((o) => o.name === 'Banner').path;
+      const next = ui.btnNext;
       const green = rgb('#2EAD5B');
       const box = await canvasBox(page);
       const place = (r) => ({ x: box.left + r.x, y: box.top + r.y, width: r.width, height: r.height });
@@ -82,7 +87,7 @@ describe('the browser build', { skip: skip || false }, () => {
       console.log(`frame figures in headless Chromium during play: ${JSON.stringify(playing)}`);
       assert.ok(playing.frames > 0, 'frames were counted');
 
-      await until(page, 'the win panel', async () => (await dumpOne(page, 'LevelScreen/WinPanel')).shown);
+      await until(page, 'the win panel', async () => (await dumpOne(page, ui.winPanel)).shown);
       // The counter is saved at the moment of the win, before the panel shows.
       assert.equal((await probe(page, 'prefs')).prefs.LVLPRGRS, 2);
       assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), '2');
@@ -105,7 +110,7 @@ describe('the browser build', { skip: skip || false }, () => {
       assert.equal(state.prefs.LVLPRGRS, 2, 'the game read the advanced counter back');
       // A relaunch at counter 2 opens the level after the counter (level 3).
       assert.equal(state.scene.name, 'Level_03');
-      const caption = (await dumpOne(page, 'LevelScreen/CaptionPanel/Caption')).components.Text.text;
+      const caption = (await dumpOne(page, (await screenUi()).levelText)).components.Text.text;
       assert.equal(caption, '关卡 2');
     } finally {
       await context.close();
@@ -137,6 +142,23 @@ describe('the browser build', { skip: skip || false }, () => {
         other: localStorage.getItem('SomeoneElse'),
       }));
       assert.deepEqual(stored, { aside: '{oops', other: 'untouched' });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a bad page option stops the start and says why on the page', async () => {
+    const { context, page } = await openPhone(browser);
+    try {
+      await page.goto(`${server.url}?seed=7&colour=blue`);
+      await page.waitForFunction(() => Boolean(window.lumoError), null, { timeout: WAIT });
+      const shown = await page.evaluate(() => ({
+        error: window.lumoError,
+        ready: window.lumoReady,
+        status: document.getElementById('status').textContent,
+      }));
+      const why = 'unknown option "--colour" (with "blue")';
+      assert.deepEqual(shown, { error: why, ready: false, status: why });
     } finally {
       await context.close();
     }

@@ -41,7 +41,14 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     o.seed = common.seed;
     o.sceneFile = common.sceneFile;
     o.stats = common.TakeFlag("--stats");
-    for (const auto& arg : common.rest) o.errors.push_back("unknown option \"" + arg + "\"");
+    // The page turns ?key=value into --key value, so a value belongs to the option before it.
+    const std::vector<std::string>& rest = common.rest;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        std::string problem = "unknown option \"" + rest[i] + "\"";
+        if (rest[i].rfind("--", 0) == 0 && i + 1 < rest.size() && rest[i + 1].rfind("--", 0) != 0)
+            problem += " (with \"" + rest[++i] + "\")";
+        o.errors.push_back(problem);
+    }
     o.errors.insert(o.errors.begin(), common.errors.begin(), common.errors.end());
     return o;
 }
