@@ -87,14 +87,6 @@ def union(*ds):
     return lambda x, y: min(d(x, y) for d in ds)
 
 
-def subtract(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
-
-
-def intersect(a, b):
-    return lambda x, y: max(a(x, y), b(x, y))
-
-
 def grow(d, amount):
     return lambda x, y: d(x, y) - amount
 

@@ -12,8 +12,8 @@ Usage: tools/content/make_templates.py
 import math
 import os
 
-from scenekit import (ASSETS, asset, button, canvas, comp, fill_rect, image, label, material, mesh, obj, panel,
-                      rect, ref, template_doc, text_ui, ui, write_json)
+from scenekit import (ASSETS, asset, button, canvas, comp, fill_rect, image, label, mesh, obj, panel, rect, ref,
+                      template_doc, text_ui, ui, write_json)
 
 # --- vehicles ----------------------------------------------------------------------------------------
 
