@@ -164,7 +164,7 @@ describe('the browser build', { skip: skip || false }, () => {
     }
   });
 
-  test('the canvas follows the viewport as a portrait column, and a mouse click is one press', async () => {
+  test('the canvas follows the viewport as a portrait column, and a click or a tap is one press', async () => {
     const { context, page } = await openPhone(browser, { width: 1280, height: 720 });
     try {
       await page.goto(server.url);
@@ -192,6 +192,17 @@ describe('the browser build', { skip: skip || false }, () => {
       });
       assert.equal(after.presses, before.presses + 1);
       assert.equal(after.releases, before.releases + 1);
+
+      // Mouse events a browser might make up from a tap come just after it; they are not a
+      // second press.
+      await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height * 0.2);
+      await page.mouse.click(box.left + box.width / 2, box.top + box.height * 0.2);
+      const tapped = await until(page, 'the tap to reach the game', async () => {
+        const s = await probe(page, 'state');
+        return s.releases > after.releases && s;
+      });
+      assert.equal(tapped.presses, after.presses + 1, 'a tap with a mouse click on its heels is one press');
+      assert.equal(tapped.releases, after.releases + 1);
     } finally {
       await context.close();
     }
