@@ -73,6 +73,7 @@ describe('the browser build', { skip: skip || false }, () => {
           return s.releases > before.releases && s;
         });
         assert.equal(pressed.presses, before.presses + 1, 'one tap is one press');
+        assert.equal(pressed.hit, vehiclePath, 'the tap landed on the vehicle');
         assert.equal(pressed.releases, before.releases + 1, 'one tap is one release');
         // A vehicle let out of the lot parks as a child of its slot.
         const name = vehiclePath.split('/').pop();
@@ -142,6 +143,33 @@ describe('the browser build', { skip: skip || false }, () => {
         other: localStorage.getItem('SomeoneElse'),
       }));
       assert.deepEqual(stored, { aside: '{oops', other: 'untouched' });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('on a screen of pixel ratio 3 the drawing buffer has twice the CSS pixels and taps land', async () => {
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3,
+    });
+    try {
+      const page = await context.newPage();
+      page.lines = [];
+      await page.goto(`${server.url}?seed=7`);
+      await waitReady(page);
+      const state = await probe(page, 'state');
+      assert.deepEqual(state.canvas, { css: [390, 844], pixels: [780, 1688] });
+      const car = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders[0];
+      await until(page, 'the tutorial to let the car be tapped', async () =>
+        (await dumpOne(page, car)).components.BoxCollider.enabled);
+      const at = await probe(page, `point ${car}`);
+      const box = await canvasBox(page);
+      await page.touchscreen.tap(box.left + at.x, box.top + at.y);
+      const tapped = await until(page, 'the tap to reach the game', async () => {
+        const s = await probe(page, 'state');
+        return s.releases > state.releases && s;
+      });
+      assert.equal(tapped.hit, car);
     } finally {
       await context.close();
     }

@@ -6,6 +6,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
@@ -62,6 +63,7 @@ nlohmann::json PageProbe::State() {
     World& world = app.GetWorld();
     const WebCanvas& canvas = app.Canvas();
     const WebInputBridge& input = app.Input();
+    const GameObject* hit = world.System<PointerInput>().LastPressTarget();
     return {{"ok", true},
             {"ready", ready},
             {"scene", {{"name", world.ActiveSceneName()}, {"buildIndex", world.ActiveSceneIndex()}}},
@@ -69,6 +71,7 @@ nlohmann::json PageProbe::State() {
             {"time", world.Time()},
             {"presses", input.Presses()},
             {"releases", input.Releases()},
+            {"hit", hit ? nlohmann::json(ObjectPaths::UniquePath(*hit)) : nlohmann::json(nullptr)},
             {"canvas",
              {{"css", {canvas.CssSize().x, canvas.CssSize().y}},
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},

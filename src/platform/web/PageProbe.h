@@ -18,8 +18,9 @@ class WebApp;
 /// "error": ...}`, and never changes the game: time moves only with the browser's frames, and
 /// taps come only from real touch or mouse events.
 /// - `state`: "ready", "scene" (name, build index), "frame", "time", "presses" and "releases"
-///   passed to the engine, "canvas" (CSS and drawing-buffer size), "frames" (the last second's
-///   frame figures) and "prefs" (the settings store).
+///   passed to the engine, "hit" (the object whose collider the last press met, or null),
+///   "canvas" (CSS and drawing-buffer size), "frames" (the last second's frame figures) and
+///   "prefs" (the settings store).
 /// - `point PATH`: where the centre of the collider of the shown object at PATH appears, in CSS
 ///   pixels from the canvas's top-left corner ("x", "y", "onScreen").
 /// - `rect PATH`: the rectangle of the shown UI object at PATH on its canvas, in the same CSS
