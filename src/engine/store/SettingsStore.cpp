@@ -119,7 +119,8 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() {
     if (backend) {
-        while (!values.empty()) DeleteKey(values.begin()->first);
+        for (const auto& entry : values) RemoveEntry(entry.first);
+        values.clear();
         return;
     }
     values.clear();
