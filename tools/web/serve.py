@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Serves the browser build's files and prints the address to open.
 
-Only the build folder is served, read-only, to 127.0.0.1 unless another address is bound on
-purpose (`--bind 0.0.0.0` lets a phone on the same network play). Port 0 picks a free port.
+Only the build folder's files are served, read-only and without folder listings, to 127.0.0.1
+unless another address is bound on purpose (`--bind 0.0.0.0` lets a phone on the same network
+play). Port 0 picks a free port.
 Files are sent with their WebAssembly and JavaScript types and without caching, so a reload
 always gets the latest build.
 
@@ -26,6 +27,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
     }
+
+    # The page the bare address leads to.
+    page = "lumopark.html"
+
+    def do_GET(self):
+        if self.path.split("?", 1)[0] == "/":
+            self.send_response(302)
+            self.send_header("Location", "/" + self.page + (self.path[1:] if "?" in self.path else ""))
+            self.end_headers()
+            return
+        super().do_GET()
+
+    def list_directory(self, path):
+        # Only the page's own files are for the browser; the folder itself is not shown.
+        self.send_error(404, "No listing")
+        return None
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
@@ -57,6 +74,7 @@ def main(argv):
         raise SystemExit(f"serve: {folder / args.page} does not exist; build the web preset first")
     if not 0 <= args.port <= 65535:
         raise SystemExit(f"serve: --port needs 0 to 65535, got {args.port}")
+    Handler.page = args.page
     handler = functools.partial(QuietHandler if args.quiet else Handler, directory=str(folder))
     try:
         server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
@@ -65,6 +83,9 @@ def main(argv):
     host, port = server.server_address[:2]
     shown = f"[{host}]" if ":" in host else host
     print(f"Lumo Park is served at http://{shown}:{port}/{args.page}", flush=True)
+    if host in ("0.0.0.0", "::"):
+        print("That is every address of this machine: a phone on the same network opens this machine's "
+              f"address with port {port}.", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
