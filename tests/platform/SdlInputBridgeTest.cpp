@@ -13,10 +13,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-// Mesa's GL driver leaves allocations behind when it is unloaded at exit, from a library that is
-// gone by then (so no suppression can name it); sanitizer builds of this suite check no leaks.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 /// Counts the taps that reach its object's collider.

@@ -41,9 +41,7 @@ std::string TempFile(const std::string& name) {
 /// Runs lumopark with `args`; returns its exit status and fills `output` with stdout and stderr.
 int RunGame(const std::string& args, std::string& output) {
     const std::string log = TempFile("run.txt");
-    // Mesa's GL driver leaves allocations behind when it is unloaded at exit; in sanitizer
-    // builds that would fail every run, so leak checks are off for the game's process.
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 \"") + LUMO_GAME_BINARY +
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"") + LUMO_GAME_BINARY +
                                 "\" " + args + " > \"" + log + "\" 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(log);
