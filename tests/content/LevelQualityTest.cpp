@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/bot/Deal.h"
+#include "game/bot/LevelModel.h"
+#include "game/bot/LevelSession.h"
+#include "game/bot/PlanReplay.h"
+#include "game/level/ColorEnum.h"
+#include "game/level/Vehicle.h"
+
+namespace Lumo::Tools {
+namespace {
+
+// The quality every level of the game's own assets must have before it ships: it passes the level
+// check, most deals of it can be won, a found win plays to the win panel, and it draws its vehicles.
+const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
+
+// A level must be winnable by taps alone in at least nine deals of ten.
+constexpr int kDeals = 200;
+constexpr double kMinWinnable = 0.9;
+
+// The size the game's screenshots are taken at.
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+std::vector<std::string> LevelFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/scenes")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".json") files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The colour of the vehicle material of `colour`, read from its material file.
+glm::vec3 VehicleRgb(ColorEnum colour) {
+    std::ifstream in(kAssets + "/materials/Vehicle_" + ColorName(colour) + ".json");
+    const nlohmann::json material = nlohmann::json::parse(in);
+    const std::string hex = material.at("color").get<std::string>();
+    const unsigned long value = std::stoul(hex.substr(1, 6), nullptr, 16);
+    return {static_cast<float>((value >> 16) & 0xFF), static_cast<float>((value >> 8) & 0xFF),
+            static_cast<float>(value & 0xFF)};
+}
+
+constexpr std::array<ColorEnum, 7> kColours = {ColorEnum::Red,    ColorEnum::Green, ColorEnum::Blue, ColorEnum::Yellow,
+                                               ColorEnum::Orange, ColorEnum::Pink,  ColorEnum::Brown};
+
+class LevelQualityTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        Engine::Log::SetEcho(false);
+        Engine::Log::Clear();
+    }
+
+    std::string File() const { return kAssets + "/scenes/" + GetParam(); }
+};
+
+TEST_P(LevelQualityTest, PassesTheLevelCheck) {
+    const std::vector<std::string> problems = LevelValidator::Check(File(), kAssets);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
+}
+
+TEST_P(LevelQualityTest, IsWinnableInNineDealsOfTenAndAFoundWinPlaysToTheWinPanel) {
+    SolveSettings settings;
+    settings.file = File();
+    settings.assetsDir = kAssets;
+    settings.deals = kDeals;
+    settings.firstSeed = 1;
+    SolveSummary summary;
+    std::string error;
+    std::ostringstream progress;
+    ASSERT_TRUE(SolveRun::Run(settings, progress, summary, error)) << error;
+    ASSERT_EQ(summary.deals.size(), static_cast<std::size_t>(kDeals));
+    EXPECT_GE(summary.winnable, kMinWinnable) << SolveRun::Report(settings, summary);
+    ASSERT_GE(summary.hardest, 0) << "no deal is winnable";
+
+    // The hardest found win is the one most likely to hide a difference between model and game.
+    const DealOutcome& win = summary.deals[static_cast<std::size_t>(summary.hardest)];
+    Bot::LevelSession session(kAssets, File(), win.seed);
+    ASSERT_TRUE(session.LoadErrors().empty()) << session.LoadErrors().front();
+    ASSERT_TRUE(session.WaitForQueue());
+    std::string failure;
+    EXPECT_TRUE(Bot::PlanReplay::Play(session.Driver(), win.plan, failure)) << "seed " << win.seed << ": " << failure;
+}
+
+TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
+    const std::string binary = GameRenderer::FindBinary("");
+    ASSERT_FALSE(binary.empty()) << "the game binary lumopark is not built";
+    constexpr std::uint64_t seed = 1;
+
+    // Where each vehicle standing in the lot is on the screen, and its colour, in the same deal
+    // the game draws with that seed.
+    struct Expected {
+        std::string path;
+        ColorEnum colour;
+        glm::vec2 pixel;
+    };
+    std::vector<Expected> expected;
+    {
+        Bot::LevelSession session(kAssets, File(), seed);
+        ASSERT_TRUE(session.LoadErrors().empty()) << session.LoadErrors().front();
+        Bot::LevelModel model;
+        std::string error;
+        ASSERT_TRUE(Bot::LevelModel::FromWorld(session.World(), model, error)) << error;
+        const auto roster = Bot::Deal::StartRoster();
+        ASSERT_EQ(roster.size(), model.vehicles.size());
+        const Engine::Camera* camera = Engine::Camera::Main(session.World());
+        ASSERT_NE(camera, nullptr);
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            if (model.vehicles[i].garage >= 0 || !roster[i]->gameObject->ActiveInHierarchy()) continue;
+            const glm::vec3 screen = camera->WorldToScreenPoint(roster[i]->transform->Position(), {kWidth, kHeight});
+            expected.push_back({model.vehicles[i].path, roster[i]->vehicleColor, {screen.x, kHeight - screen.y}});
+        }
+    }
+    ASSERT_FALSE(expected.empty()) << "no vehicle stands in the lot";
+
+    const auto picture = std::filesystem::temp_directory_path() /
+                         ("lumo-quality-" + std::to_string(::getpid()) + "-" + GetParam() + ".png");
+    const auto prefs = std::filesystem::path(picture).replace_extension(".prefs.json");
+    std::string error;
+    const int status = GameRenderer::Run(binary,
+                                         {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot",
+                                          picture.string(), "--at", "0", "--size", "540x960", "--seed",
+                                          std::to_string(seed), "--prefs", prefs.string()},
+                                         error);
+    ASSERT_EQ(status, 0) << error;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(picture.string().c_str(), &width, &height, &channels, 3);
+    std::filesystem::remove(picture);
+    std::filesystem::remove(prefs);
+    ASSERT_NE(data, nullptr) << "the game wrote no readable picture";
+    const std::vector<unsigned char> pixels(data, data + static_cast<std::size_t>(width) * height * 3);
+    stbi_image_free(data);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+
+    std::map<ColorEnum, glm::vec3> rgb;
+    for (ColorEnum c : kColours) rgb[c] = VehicleRgb(c);
+    // A pixel shows a vehicle colour when it is nearer to it than to any other vehicle colour and
+    // close enough that lit and shaded faces still count but grey tarmac does not.
+    auto ColourAt = [&](int x, int y, ColorEnum& found) {
+        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+        const glm::vec3 p(pixels[at], pixels[at + 1], pixels[at + 2]);
+        float best = 1e9f;
+        for (const auto& [c, value] : rgb) {
+            const float d = glm::length(p - value);
+            if (d < best) {
+                best = d;
+                found = c;
+            }
+        }
+        return best < 60.0f;
+    };
+
+    // Each vehicle's body shows around its centre (roof, cabin and windows cover only part of it).
+    constexpr int radius = 8;
+    constexpr int needed = 12;
+    for (const Expected& e : expected) {
+        int matching = 0;
+        const int cx = static_cast<int>(e.pixel.x), cy = static_cast<int>(e.pixel.y);
+        for (int y = std::max(0, cy - radius); y <= std::min(height - 1, cy + radius); ++y)
+            for (int x = std::max(0, cx - radius); x <= std::min(width - 1, cx + radius); ++x) {
+                ColorEnum found{};
+                if (ColourAt(x, y, found) && found == e.colour) ++matching;
+            }
+        EXPECT_GE(matching, needed) << e.path << " (" << ColorName(e.colour) << ") at pixel " << cx << "," << cy;
+    }
+}
+
+std::string FileName(const ::testing::TestParamInfo<std::string>& info) {
+    return info.param.substr(0, info.param.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelQualityTest, ::testing::ValuesIn(LevelFiles()), FileName);
+
+}  // namespace
+}  // namespace Lumo::Tools
