@@ -78,19 +78,19 @@ def _lane_in_lot(g):
     return inside
 
 
-def place_garages(rng, specs, attempts=1500):
+def place_garages(rng, garage_plans, attempts=1500):
     """Garages without obstacles face out of the lot, so their empty lane costs little room;
     garages with obstacles face across it, so there is room for vehicles in their way. None faces
     down the screen (see below)."""
     garages = []
-    for spec in specs:
+    for garage_plan in garage_plans:
         best, best_score = None, None
         for _ in range(attempts):
             # Never facing down: after "Down" the side run slides to x = -20 in the garage's own
             # space, which a turned garage points away from the left border.
             heading = rng.choice([0, 90, 270])
-            g = Garage(_grid(rng, LOT_MIN_X, LOT_MAX_X), _grid(rng, LOT_MIN_Z, LOT_MAX_Z), heading, spec["vehicles"],
-                       spec.get("obstacles", False))
+            g = Garage(_grid(rng, LOT_MIN_X, LOT_MAX_X), _grid(rng, LOT_MIN_Z, LOT_MAX_Z), heading,
+                       garage_plan["vehicles"], garage_plan.get("obstacles", False))
             if not g.fits():
                 continue
             ok = True
@@ -222,13 +222,13 @@ def _find_obstacles(placed, garages):
             raise LayoutError("garage at (%.1f, %.1f) has no obstacle" % (g.x, g.z), placed)
 
 
-def layout(rng, kinds, garage_specs, block=0.5, diagonal=0.0, attempts=500):
+def layout(rng, kinds, garage_plans, block=0.5, diagonal=0.0, attempts=500):
     """Places the garages and then the lot vehicles of `kinds`; raises LayoutError when they do not fit.
 
     `block` (0 to 1) is how much a new vehicle is chosen for standing in the way of others rather
     than for packing snugly; `diagonal` is the share of 45-degree headings tried.
     """
-    garages = place_garages(rng, garage_specs)
+    garages = place_garages(rng, garage_plans)
     placed = []
     add_vehicles(rng, placed, garages, kinds, block, diagonal, attempts)
     _find_obstacles(placed, garages)
@@ -341,7 +341,7 @@ def _exit_clear(box, others, garages):
     return all(gap(sweep, o, EXIT_CLEARANCE) >= EXIT_CLEARANCE for o in others)
 
 
-def dense_layout(rng, kinds, garage_specs, block=0.5, tries=40):
+def dense_layout(rng, kinds, garage_plans, block=0.5, tries=40):
     """Packs the lot in lanes (two rectangles, one of columns and one of rows), works out headings
     by taking vehicles away one at a time, each facing a way that is clear of those still
     standing, and reverses that order into the placing order; vehicles that found no room in the
@@ -350,14 +350,14 @@ def dense_layout(rng, kinds, garage_specs, block=0.5, tries=40):
     last = None
     for _ in range(tries):
         try:
-            return _dense_once(rng, kinds, garage_specs, block)
+            return _dense_once(rng, kinds, garage_plans, block)
         except LayoutError as e:
             last = e
     raise last
 
 
-def _dense_once(rng, kinds, garage_specs, block):
-    garages = place_garages(rng, garage_specs)
+def _dense_once(rng, kinds, garage_plans, block):
+    garages = place_garages(rng, garage_plans)
     pool = list(kinds)
     rng.shuffle(pool)
     split = rng.uniform(LOT_MIN_Z + 5.0, LOT_MAX_Z - 5.0)

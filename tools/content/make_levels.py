@@ -49,7 +49,7 @@ def camera_and_light():
     ]
 
 
-def managers(spec):
+def managers(level):
     return [
         obj("GameManager", [comp("GameManager", vehMaterialHolder=asset("materialholder/Vehicles"),
                                  stickmanMaterialHolder=asset("materialholder/Stickmen")),
@@ -61,7 +61,7 @@ def managers(spec):
         obj("SpawnPoint", position=(-14, 0, 34)),
         obj("PlayerManager", [comp("PlayerManager", PlayerTemplate=asset("template/Passenger"),
                                    spawnPoint=ref("SpawnPoint"), pickPoint=ref("PickPoint"),
-                                   canShuffle=spec["canShuffle"], shuffleIntensity=spec["shuffleIntensity"])]),
+                                   canShuffle=level["canShuffle"], shuffleIntensity=level["shuffleIntensity"])]),
         obj("Road", position=(0, 0.5, 12)),
     ]
 
@@ -92,7 +92,7 @@ def parking(usable, locked):
                slots + [obj("ExitPoint", position=(30, 0.5, 12), rotation=(0, 90, 0))])
 
 
-def screens(spec):
+def screens(level):
     def price(button, value):
         return {"name": button, "children": [{"name": "Price", "children": [
             {"name": "Amount", "components": [{"type": "Text", "text": str(value)}]}]}]}
@@ -103,9 +103,9 @@ def screens(spec):
             comp("UIManager", restartButtonForTest=ref("LevelHud/RestartButton", "Button"),
                  levelText=ref("LevelHud/CaptionPanel/Caption", "Text"))]),
         obj("PowerUps", template="PowerUps", components=[
-            comp("PowerUps", shuffleCarCost=spec["shuffleCarCost"], sortPlayerCost=spec["sortPlayerCost"])],
-            children=[{"name": "Buttons", "children": [price("ShuffleVehicles", spec["shuffleCarCost"]),
-                                                        price("SortPassengers", spec["sortPlayerCost"])]}]),
+            comp("PowerUps", shuffleCarCost=level["shuffleCarCost"], sortPlayerCost=level["sortPlayerCost"])],
+            children=[{"name": "Buttons", "children": [price("ShuffleVehicles", level["shuffleCarCost"]),
+                                                        price("SortPassengers", level["sortPlayerCost"])]}]),
     ]
 
 
@@ -156,15 +156,15 @@ def roster_order(removal, garages):
     return roster
 
 
-def lot_objects(n, spec, rng):
-    kinds = [k for k in KIND_ORDER for _ in range(spec.get(PLAN_KEYS[k], 0))]
-    garage_specs = spec.get("garages", [])
+def lot_objects(n, level, rng):
+    kinds = [k for k in KIND_ORDER for _ in range(level.get(PLAN_KEYS[k], 0))]
+    garage_plans = level.get("garages", [])
     for attempt in range(30):
         try:
-            if spec["dense"]:
-                placed, garages = lotlayout.dense_layout(rng, kinds, garage_specs, spec["block"], tries=10)
+            if level["dense"]:
+                placed, garages = lotlayout.dense_layout(rng, kinds, garage_plans, level["block"], tries=10)
             else:
-                placed, garages = lotlayout.layout(rng, kinds, garage_specs, spec["block"], spec["diagonal"])
+                placed, garages = lotlayout.layout(rng, kinds, garage_plans, level["block"], level["diagonal"])
             removal = lotlayout.removal_order(placed, garages)
             break
         except lotlayout.LayoutError as e:
@@ -254,15 +254,15 @@ def load_plan():
         unknown = set(entry) - known
         if unknown:
             raise SystemExit("%s: level %d: unknown keys %s" % (PLAN, i + 1, ", ".join(sorted(unknown))))
-        spec = dict(plan["defaults"])
-        spec.update(entry)
-        if spec["slots"] + spec["lockedSlots"] > len(SLOT_X) or spec["slots"] < 1:
+        level = dict(plan["defaults"])
+        level.update(entry)
+        if level["slots"] + level["lockedSlots"] > len(SLOT_X) or level["slots"] < 1:
             raise SystemExit("%s: level %d: at most %d slots, at least one usable" % (PLAN, i + 1, len(SLOT_X)))
-        for g in spec.get("garages", []):
+        for g in level.get("garages", []):
             if not 1 <= len(g["vehicles"]) <= 7 or any(k not in lotlayout.SIZES for k in g["vehicles"]):
                 raise SystemExit("%s: level %d: a garage holds 1 to 7 vehicles of %s" % (PLAN, i + 1,
                                                                                          ", ".join(KIND_ORDER)))
-        levels.append(spec)
+        levels.append(level)
     return levels
 
 
@@ -282,15 +282,15 @@ def write_scene_list(count):
         f.write("\n  ]\n}\n")
 
 
-def build_level(n, spec):
+def build_level(n, level):
     rng = random.Random(n)
-    if spec.get("tutorial"):
+    if level.get("tutorial"):
         children, order, stats = tutorial_lot()
     else:
-        children, order, stats = lot_objects(n, spec, rng)
-    objects = camera_and_light() + managers(spec) + [borders(), parking(spec["slots"], spec["lockedSlots"]),
-                                                     roster(children, order)] + screens(spec)
-    if spec.get("tutorial"):
+        children, order, stats = lot_objects(n, level, rng)
+    objects = camera_and_light() + managers(level) + [borders(), parking(level["slots"], level["lockedSlots"]),
+                                                      roster(children, order)] + screens(level)
+    if level.get("tutorial"):
         objects = compliance() + objects + [tutorial_helper()]
     write_json(os.path.join(ASSETS, level_file(n)), scene_doc("Level_%02d" % n, objects))
     return stats

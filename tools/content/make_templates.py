@@ -59,13 +59,13 @@ def seat_points(columns_x, rows_z, y):
 
 
 def vehicle(name, body_parts, painted, removable, seats, engine_volume):
-    spec = VEHICLES[name]
-    assert len(seats) == spec["seats"]
+    kind = VEHICLES[name]
+    assert len(seats) == kind["seats"]
     components = [
         comp("Vehicle", seats=[ref("Seats/" + s["name"]) for s in seats],
              vehMesh=[ref(p, "MeshRenderer") for p in painted],
              removableParts=[ref(p["name"]) for p in removable]),
-        comp("BoxCollider", size=list(spec["size"]), isTrigger=True),
+        comp("BoxCollider", size=list(kind["size"]), isTrigger=True),
         comp("Rigidbody"),
         # The engine loop plays while the vehicle leaves the lot: the vehicle switches it on then.
         comp("AudioSource", clip=asset("sound/engine"), volume=engine_volume, loop=True, playOnAwake=True,
