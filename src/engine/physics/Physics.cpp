@@ -142,12 +142,16 @@ bool Physics::InContact(const Collider& a, const Collider& b) const {
     return std::binary_search(contacts.begin(), contacts.end(), PairKey(a.joinOrder, b.joinOrder));
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance) const {
+bool Physics::UnitDirection(const glm::vec3& direction, float maxDistance, glm::vec3& unit) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return false;
-    const glm::vec3 dir = direction / length;
-    Collider* best = nullptr;
-    float bestDistance = maxDistance;
+    unit = direction / length;
+    return true;
+}
+
+template <typename Visit>
+void Physics::ForEachRayEntry(const glm::vec3& origin, const glm::vec3& unitDirection, float maxDistance,
+                              Visit visit) const {
     for (const Member& m : members) {
         if (!m.collider.Alive()) continue;
         Collider* c = m.collider.Raw();
@@ -155,11 +159,21 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
         const OrientedBox box = c->WorldBox();
         if (box.Contains(origin)) continue;
         float d = 0.0f;
-        if (box.RayEntry(origin, dir, bestDistance, d) && (!best || d < bestDistance)) {
-            best = c;
+        if (box.RayEntry(origin, unitDirection, maxDistance, d)) visit(*c, d);
+    }
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance) const {
+    glm::vec3 dir;
+    if (!UnitDirection(direction, maxDistance, dir)) return false;
+    Collider* best = nullptr;
+    float bestDistance = maxDistance;
+    ForEachRayEntry(origin, dir, maxDistance, [&](Collider& c, float d) {
+        if (!best || d < bestDistance) {
+            best = &c;
             bestDistance = d;
         }
-    }
+    });
     if (!best) return false;
     hit.collider = best;
     hit.distance = bestDistance;
@@ -175,18 +189,11 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance) const {
     std::vector<RaycastHit> hits;
-    const float length = glm::length(direction);
-    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return hits;
-    const glm::vec3 dir = direction / length;
-    for (const Member& m : members) {
-        if (!m.collider.Alive()) continue;
-        Collider* c = m.collider.Raw();
-        if (!c->IsLive()) continue;
-        const OrientedBox box = c->WorldBox();
-        if (box.Contains(origin)) continue;
-        float d = 0.0f;
-        if (box.RayEntry(origin, dir, maxDistance, d)) hits.push_back(RaycastHit{c, d, origin + dir * d, c->transform});
-    }
+    glm::vec3 dir;
+    if (!UnitDirection(direction, maxDistance, dir)) return hits;
+    ForEachRayEntry(origin, dir, maxDistance, [&](Collider& c, float d) {
+        hits.push_back(RaycastHit{&c, d, origin + dir * d, c.transform});
+    });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

@@ -105,6 +105,12 @@ private:
     void Report(std::uint64_t key);
     void Deliver(Collider& receiver, Collider& other);
     const Proxy* FindProxy(std::uint32_t order) const;
+    /// `direction` scaled to length 1; false for a zero or non-finite direction or a negative reach.
+    static bool UnitDirection(const glm::vec3& direction, float maxDistance, glm::vec3& unit);
+    /// Calls `visit(collider, distance)` for each live collider, in joining order, that the ray
+    /// enters within `maxDistance`; colliders containing the origin are passed over.
+    template <typename Visit>
+    void ForEachRayEntry(const glm::vec3& origin, const glm::vec3& unitDirection, float maxDistance, Visit visit) const;
 
     World& world;
     /// Joined colliders, in joining order.
