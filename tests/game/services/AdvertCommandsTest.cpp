@@ -4,15 +4,11 @@
 #include "engine/scene/World.h"
 #include "game/bridge/AdEventUtils.h"
 #include "game/services/RewardOwner.h"
+#include "SimProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,36 +53,12 @@ TEST(AdvertCommandsTest, RewardAndCloseDriveTheStandInAndAdsListEveryRequestOnce
     }
 }
 
-// Runs lumopark-sim with `options` on `script` and returns its reply lines.
-std::vector<json> RunSim(const std::string& options, const std::string& script, int& exitCode) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumo-ads-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string scriptFile = (dir / "script.txt").string();
-    std::ofstream(scriptFile) << script;
-    const std::string command = "'" LUMO_SIM_BINARY "' " + options + " < '" + scriptFile + "' 2>/dev/null";
-    std::vector<json> replies;
-    FILE* out = popen(command.c_str(), "r");
-    std::string line;
-    for (int ch; out && (ch = std::fgetc(out)) != EOF;) {
-        if (ch != '\n') {
-            line += static_cast<char>(ch);
-            continue;
-        }
-        replies.push_back(json::parse(line));
-        line.clear();
-    }
-    const int status = out ? pclose(out) : -1;
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
-    return replies;
-}
-
 TEST(AdvertCommandsTest, TheSimShowsTheDealCountsLabelAndAdvertRequests) {
-    int exitCode = -1;
-    const std::vector<json> replies =
-        RunSim("--simulated-rewards --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/sim.json'",
-               "step 0.05\ndump Vehicles\ndump PassengerLabel\nad close\nstep 0.05\n", exitCode);
-    EXPECT_EQ(exitCode, 0);
+    const SimProcess::Result run =
+        SimProcess::Run("--simulated-rewards --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/sim.json'",
+                        "step 0.05\ndump Vehicles\ndump PassengerLabel\nad close\nstep 0.05\n");
+    const std::vector<json>& replies = run.replies;
+    EXPECT_EQ(run.status, 0);
     ASSERT_EQ(replies.size(), 5u);
 
     // Shown when the scene woke: the panel's interstitial.

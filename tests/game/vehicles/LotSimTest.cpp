@@ -1,8 +1,8 @@
+#include "SimProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -14,27 +14,9 @@ const std::string kLot = LUMO_TEST_FIXTURES "/game/vehicles/scenes/lot.json";
 
 /// Runs lumopark-sim on `scene` with `commands` on its standard input; one reply per command.
 std::vector<nlohmann::json> RunSim(const std::string& scene, const std::vector<std::string>& commands) {
-    const std::string input = testing::TempDir() + "/lot-sim-commands.txt";
-    {
-        std::ofstream out(input);
-        for (const auto& c : commands) out << c << "\n";
-    }
-    const std::string command =
-        "'" + std::string(LUMO_SIM_BINARY) + "' --seed 7 --scene-file '" + scene + "' < '" + input + "' 2>/dev/null";
-    std::vector<nlohmann::json> replies;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return replies;
-    std::string line;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-            continue;
-        }
-        replies.push_back(nlohmann::json::parse(line));
-        line.clear();
-    }
-    pclose(pipe);
-    return replies;
+    std::string input;
+    for (const auto& c : commands) input += c + "\n";
+    return SimProcess::Run("--seed 7 --scene-file '" + scene + "'", input).replies;
 }
 
 /// The vehicle lines of a reply's log (the passenger queue and the rules write theirs beside them).
