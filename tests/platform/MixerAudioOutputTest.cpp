@@ -24,10 +24,12 @@ Engine::AudioClip Tone(float seconds, int rate = 22050, int channels = 1) {
     return clip;
 }
 
-/// The suites run with SDL_AUDIODRIVER=dummy: a device that accepts sound and plays it nowhere.
+/// Plays on SDL's dummy driver, a device that accepts sound and plays it nowhere, so the tests need
+/// no sound card even when the binary is run by hand (an SDL_AUDIODRIVER in the environment wins).
 class MixerAudioOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string error;
         output = Engine::MixerAudioOutput::Open(error);
         ASSERT_NE(output, nullptr) << error;
