@@ -181,23 +181,28 @@ void World::OnShownChanged(GameObject& object, bool shown) {
     }
 }
 
-GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
-    GameObject* raw = object.get();
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(this, name);
+    GameObject* raw = obj.get();
     if (parent) {
         raw->parent = parent->gameObject;
-        parent->gameObject->children.push_back(std::move(object));
+        parent->gameObject->children.push_back(std::move(obj));
     } else {
-        AttachRoot(std::move(object));
+        AttachRoot(std::move(obj));
     }
     return raw;
 }
 
-GameObject* World::CreateObject(const std::string& name, Transform* parent) {
-    return Adopt(std::make_unique<GameObject>(this, name), parent);
-}
-
 GameObject* World::PlaceClone(const GameObject& original, Transform* parent) {
-    return Adopt(Cloner::Clone(original, *this), parent);
+    std::unique_ptr<GameObject> copy = Cloner::Clone(original, *this);
+    GameObject* raw = copy.get();
+    if (parent) {
+        raw->parent = parent->gameObject;
+        parent->gameObject->children.push_back(std::move(copy));
+    } else {
+        AttachRoot(std::move(copy));
+    }
+    return raw;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
