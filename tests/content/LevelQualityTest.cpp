@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,13 +98,6 @@ TEST_P(LevelQualityTest, IsWinnableInNineDealsOfTenAndAFoundWinPlaysToTheWinPane
     ASSERT_EQ(summary.deals.size(), static_cast<std::size_t>(kDeals));
     EXPECT_GE(summary.winnable, kMinWinnable) << SolveRun::Report(settings, summary);
     ASSERT_GE(summary.hardest, 0) << "no deal is winnable";
-
-    // In these levels the replay finds a tapped vehicle still on the roster once the level has
-    // settled, although the same tap in a plain run drives it out and parks it: the replay and
-    // the game disagree there, and the levels stay listed until that is found and mended.
-    static const std::set<std::string> replayDisagrees = {"Level_12.json", "Level_26.json", "Level_28.json",
-                                                          "Level_36.json", "Level_38.json"};
-    if (replayDisagrees.count(GetParam())) GTEST_SKIP() << "the found win does not replay in this level yet";
 
     // The first deal the solver won stands for the found wins.
     const auto found = std::find_if(summary.deals.begin(), summary.deals.end(),

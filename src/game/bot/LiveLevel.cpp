@@ -42,7 +42,12 @@ bool LiveLevel::Settled(const std::vector<Engine::Ref<Vehicle>>& roster) {
         if (!ref.Alive()) continue;
         const Vehicle* v = ref.Raw();
         if (v->garage.Alive() && !v->garage->canMoveNext) return false;
-        if (Contains(inLot, v)) continue;
+        // A garage's release clears the class-wide flag while a tapped vehicle may still be
+        // driving out, so each vehicle's own forward move is waited for too.
+        if (Contains(inLot, v)) {
+            if (v->isMovingForward) return false;
+            continue;
+        }
         const bool isParked = Contains(parked, v);
         // Left the lot: either parked with room, or full and out of its slot.
         if (isParked == v->isFull) return false;
