@@ -7,7 +7,7 @@ is the same box swept forward, and the game's ray is the line from its centre al
 
 import math
 
-LOT_MIN_X, LOT_MAX_X = -8.0, 8.0
+LOT_MIN_X, LOT_MAX_X = -11.0, 11.0
 LOT_MIN_Z, LOT_MAX_Z = -13.0, 4.0
 EXIT_LENGTH = 30.0
 # Inner faces of the ring of borders, and the corners a diagonal exit must keep away from.

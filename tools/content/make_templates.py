@@ -249,16 +249,16 @@ def garage():
 def road_ring():
     """Grass, the lot's asphalt and the road that vehicles follow from the lot to the slot row.
 
-    Vehicles leave the lot (x -8..8, z -13..4), run along the lower edge (z about -16), up a side
+    Vehicles leave the lot (x -11..11, z -13..4), run along the lower edge (z about -16), up a side
     edge (x about ±19) onto the road line z = 12 and into the slots at z = 18.
     """
     parts = [
         mesh("Grass", "Plane", "Grass", position=(0, -0.03, 7), scale=(80, 1, 110)),
         mesh("Yard", "Plane", "Asphalt", position=(0, -0.02, -2), scale=(34, 1, 24)),
-        mesh("LotLineDown", "Plane", "LotPaint", position=(0, -0.005, -13.7), scale=(17.6, 1, 0.2)),
-        mesh("LotLineUp", "Plane", "LotPaint", position=(0, -0.005, 4.7), scale=(17.6, 1, 0.2)),
-        mesh("LotLineLeft", "Plane", "LotPaint", position=(-8.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
-        mesh("LotLineRight", "Plane", "LotPaint", position=(8.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
+        mesh("LotLineDown", "Plane", "LotPaint", position=(0, -0.005, -13.7), scale=(23.6, 1, 0.2)),
+        mesh("LotLineUp", "Plane", "LotPaint", position=(0, -0.005, 4.7), scale=(23.6, 1, 0.2)),
+        mesh("LotLineLeft", "Plane", "LotPaint", position=(-11.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
+        mesh("LotLineRight", "Plane", "LotPaint", position=(11.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
         mesh("RoadDown", "Plane", "Road", position=(0, -0.01, -16), scale=(44, 1, 5)),
         mesh("RoadLeft", "Plane", "Road", position=(-19.2, -0.01, -2), scale=(5.6, 1, 33)),
         mesh("RoadRight", "Plane", "Road", position=(19.2, -0.01, -2), scale=(5.6, 1, 33)),

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
+# level 14 (a garage), its passenger sort offer, the largest level and the map.
+#
+# Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+game=${1:-$root/build/debug}/src/lumopark
+out=$root/docs/screenshots
+assets=$root/assets
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ -x "$game" ] || { echo "make_screenshots: $game is not built" >&2; exit 1; }
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# prefs FILE LEVEL: a saved game whose counter stands at LEVEL.
+prefs() {
+    printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":%d,"RoadLevel":%d},"strings":{}}\n' "$2" "$2" >"$1"
+}
+
+# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file.
+shot() {
+    name=$1 at=$2
+    shift 2
+    "$game" --offscreen --assets "$assets" --seed 1 --size 540x960 --prefs "$work/$name.prefs" \
+        --screenshot "$out/$name.png" --at "$at" "$@"
+}
+
+shot tutorial 2
+
+printf 'step 2\ntap Vehicles/Car_01\nstep 4\ntap Vehicles/Bus_01\nstep 4\ntap Vehicles/Van_01\nstep 12\n' >"$work/win.txt"
+shot win-panel 23 --script "$work/win.txt"
+
+prefs "$work/garage-level.prefs" 14
+shot garage-level 2 --scene-file "$assets/scenes/Level_14.json"
+
+# The sort button asks for an interstitial first; its stand-in is closed.
+printf 'step 1\nclick PowerUps/Buttons/SortPassengers\nstep 0.2\nad close\nstep 0.5\n' >"$work/sort.txt"
+prefs "$work/power-up-panel.prefs" 14
+shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_14.json" --script "$work/sort.txt"
+
+prefs "$work/largest-level.prefs" 40
+shot largest-level 2 --scene-file "$assets/scenes/Level_40.json"
+
+prefs "$work/map.prefs" 12
+shot map 2
