@@ -56,5 +56,29 @@ TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
     for (const std::string& line : Engine::Log::Since(mark)) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
 }
 
+TEST(MapSceneTest, ShowsTheStoresComplianceButtonsUnderTheGiftBox) {
+    Engine::World world{Engine::WorldOptions{kAssets, ""}};
+    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+    Engine::SimDriver driver(world);
+    world.Prefs().SetInt("LVLPRGRS", 21);
+    world.Prefs().SetInt("RoadLevel", 20);
+    ASSERT_TRUE(world.LoadSceneNow(1).empty());
+    driver.Step(0.1);
+
+    // A returning player starts here, so the privacy policy is reachable from the map too; the
+    // gift box panel lies over it while it is open.
+    const nlohmann::json covered = driver.Run("click Canvas/Compliance/Privacy");
+    EXPECT_FALSE(covered["ok"].get<bool>()) << covered.dump();
+    GiftBox& box = *LevelMapInstantiator::Instance()->_giftBox;
+    ASSERT_TRUE(driver.Run("click " + Engine::ObjectPaths::UniquePath(*box.claimButton->gameObject))["ok"].get<bool>());
+    driver.Step(0.7);
+
+    const nlohmann::json reply = driver.Run("click Canvas/Compliance/Privacy");
+    ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
+    ASSERT_EQ(reply["ads"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["ads"][0]["kind"], "privacy");
+    EXPECT_FALSE(world.Find("Canvas/Compliance/Clean")) << "this store has no clear-data button";
+}
+
 }  // namespace
 }  // namespace Map
