@@ -48,7 +48,11 @@ TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
     ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
     ASSERT_EQ(reply["sounds"].size(), 1u) << reply.dump();
     EXPECT_EQ(reply["sounds"][0]["clip"], "buttonClick");
-    driver.Step(0.7);
+    // The panel's show plays the opening, then the coin's drop.
+    const nlohmann::json shown = driver.Run("step 0.7");
+    ASSERT_EQ(shown["sounds"].size(), 2u) << shown.dump();
+    EXPECT_EQ(shown["sounds"][0]["clip"], "openBox");
+    EXPECT_EQ(shown["sounds"][1]["clip"], "itemDrop");
     EXPECT_EQ(world.Prefs().GetInt("TotalCoins", 0), 10 + box.coins);
     EXPECT_EQ(road.coins->GetText(), std::to_string(10 + box.coins));
     EXPECT_FALSE(box.gameObject->ActiveInHierarchy());
