@@ -18,7 +18,8 @@ const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
 
 // The last level the bot plays; the map opens a gift box at every tenth level passed.
 #if defined(__SANITIZE_ADDRESS__)
-// Twenty-five levels take the sanitizers minutes: their run goes up to the first gift box.
+// The sanitizers slow play about threefold: their run checks memory safety up to the first gift
+// box and leaves the full way to the plain build.
 constexpr int kLastLevel = 12;
 #else
 constexpr int kLastLevel = 25;
