@@ -4,6 +4,7 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
+#include "engine/random/SeedSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
@@ -36,6 +37,8 @@ protected:
 
     /// Loads `scene` ("lot", "garage", ...), with the shared tap flags as a fresh run has them.
     void Load(const std::string& scene) {
+        // Shakes swing in random directions: a fixed seed makes every run of a test the same.
+        Engine::SeedSource::SetSeed(1);
         auto recording = std::make_unique<Engine::RecordingAudioOutput>();
         sounds = recording.get();
         world.System<Engine::Audio>().SetOutput(std::move(recording));
