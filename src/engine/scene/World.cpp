@@ -181,28 +181,23 @@ void World::OnShownChanged(GameObject& object, bool shown) {
     }
 }
 
-GameObject* World::CreateObject(const std::string& name, Transform* parent) {
-    auto obj = std::make_unique<GameObject>(this, name);
-    GameObject* raw = obj.get();
+GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject* raw = object.get();
     if (parent) {
         raw->parent = parent->gameObject;
-        parent->gameObject->children.push_back(std::move(obj));
+        parent->gameObject->children.push_back(std::move(object));
     } else {
-        AttachRoot(std::move(obj));
+        AttachRoot(std::move(object));
     }
     return raw;
 }
 
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    return Adopt(std::make_unique<GameObject>(this, name), parent);
+}
+
 GameObject* World::PlaceClone(const GameObject& original, Transform* parent) {
-    std::unique_ptr<GameObject> copy = Cloner::Clone(original, *this);
-    GameObject* raw = copy.get();
-    if (parent) {
-        raw->parent = parent->gameObject;
-        parent->gameObject->children.push_back(std::move(copy));
-    } else {
-        AttachRoot(std::move(copy));
-    }
-    return raw;
+    return Adopt(Cloner::Clone(original, *this), parent);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {

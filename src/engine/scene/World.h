@@ -150,6 +150,8 @@ private:
     void UnloadScene();
     std::vector<std::string> ReplaceScene(const std::string& file, int buildIndex);
     void AwakeSubtree(GameObject& object);
+    /// Makes `object` the last child of `parent`, or the last root without one; returns it.
+    GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
     GameObject* PlaceClone(const GameObject& original, Transform* parent);
 
     WorldOptions options;
