@@ -7,31 +7,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-// Every allocation of this binary goes through here, so the benchmark can count them.
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that the replaced new above pairs with these and warns about free().
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -102,18 +83,16 @@ void RunContacts(benchmark::State& state, float reach) {
         park.physics.Process(Frame);
     }
     const long long heardBefore = park.Heard();
-    const long long before = allocationCount.load();
+    const long long before = Bench::AllocationCounter::Count();
     for (auto _ : state) {
         park.Move(frame++, reach);
         park.physics.Process(Frame);
     }
-    const long long allocations = allocationCount.load() - before;
+    const long long allocations = Bench::AllocationCounter::Count() - before;
     state.counters["colliders"] = 100;
     state.counters["contacts_per_step"] =
         benchmark::Counter(static_cast<double>(park.Heard() - heardBefore) / 2.0, benchmark::Counter::kAvgIterations);
-    state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    Bench::AllocationCounter::Report(state, allocations, "allocs_per_step");
 }
 
 // Vehicles sway without touching: the usual frame.

@@ -3,31 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-// Every allocation of this binary goes through here, so the benchmark can count them.
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that the replaced new above pairs with these and warns about free().
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -84,25 +65,21 @@ struct Scene {
 
 void BM_TweenSystemFrame300(benchmark::State& state) {
     Scene scene;
-    const long long before = allocationCount.load();
+    const long long before = Bench::AllocationCounter::Count();
     for (auto _ : state) scene.tweens.Process(Frame);
-    const long long allocations = allocationCount.load() - before;
+    const long long allocations = Bench::AllocationCounter::Count() - before;
     state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
-    state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    Bench::AllocationCounter::Report(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_TweenSystemFrame300);
 
 void BM_WorldFrame300Tweens(benchmark::State& state) {
     Scene scene;
-    const long long before = allocationCount.load();
+    const long long before = Bench::AllocationCounter::Count();
     for (auto _ : state) scene.world.Process(Frame);
-    const long long allocations = allocationCount.load() - before;
+    const long long allocations = Bench::AllocationCounter::Count() - before;
     state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
-    state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    Bench::AllocationCounter::Report(state, allocations, "allocs_per_frame");
 }
 BENCHMARK(BM_WorldFrame300Tweens);
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace Bench {
+
+/// Counts the heap allocations of the benchmark binary it is linked into.
+///
+/// Its source replaces the global operator new, so every allocation of that binary, the engine's
+/// included, goes through the count. Benchmarks that promise a steady state without allocations
+/// read the count before and after their loop and report the difference.
+class AllocationCounter {
+public:
+    /// Allocations made so far by the whole binary.
+    static long long Count();
+    /// Reports `allocations` made over the benchmark's loop, in total and per iteration under `perIteration`.
+    static void Report(benchmark::State& state, long long allocations, const char* perIteration);
+};
+
+}  // namespace Bench
