@@ -178,16 +178,28 @@ Tween& Tweens::Create(TweenKind kind, Transform* target, double duration) {
     return *t;
 }
 
-TweenHandle Tweens::Move(Transform& target, const glm::vec3& end, double duration) {
-    Tween& t = Create(TweenKind::Move, &target, duration);
+TweenHandle Tweens::ToVector(TweenKind kind, Transform& target, const glm::vec3& end, double duration) {
+    Tween& t = Create(kind, &target, duration);
     t.endVec = end;
     return TweenHandle(&t);
 }
 
-TweenHandle Tweens::LocalMove(Transform& target, const glm::vec3& end, double duration) {
-    Tween& t = Create(TweenKind::LocalMove, &target, duration);
-    t.endVec = end;
+TweenHandle Tweens::Shake(TweenKind kind, Transform& target, double duration, const glm::vec3& strength, int vibrato,
+                          float randomness, bool fadeOut) {
+    Tween& t = Create(kind, &target, duration);
+    t.shakeStrength = strength;
+    t.shakeVibrato = vibrato;
+    t.shakeRandomness = randomness;
+    t.shakeFadeOut = fadeOut;
     return TweenHandle(&t);
+}
+
+TweenHandle Tweens::Move(Transform& target, const glm::vec3& end, double duration) {
+    return ToVector(TweenKind::Move, target, end, duration);
+}
+
+TweenHandle Tweens::LocalMove(Transform& target, const glm::vec3& end, double duration) {
+    return ToVector(TweenKind::LocalMove, target, end, duration);
 }
 
 TweenHandle Tweens::LocalMoveX(Transform& target, float end, double duration) {
@@ -197,15 +209,11 @@ TweenHandle Tweens::LocalMoveX(Transform& target, float end, double duration) {
 }
 
 TweenHandle Tweens::Rotate(Transform& target, const glm::vec3& end, double duration) {
-    Tween& t = Create(TweenKind::Rotate, &target, duration);
-    t.endVec = end;
-    return TweenHandle(&t);
+    return ToVector(TweenKind::Rotate, target, end, duration);
 }
 
 TweenHandle Tweens::LocalRotate(Transform& target, const glm::vec3& end, double duration) {
-    Tween& t = Create(TweenKind::LocalRotate, &target, duration);
-    t.endVec = end;
-    return TweenHandle(&t);
+    return ToVector(TweenKind::LocalRotate, target, end, duration);
 }
 
 TweenHandle Tweens::RotateQuaternion(Transform& target, const glm::quat& end, double duration) {
@@ -215,35 +223,21 @@ TweenHandle Tweens::RotateQuaternion(Transform& target, const glm::quat& end, do
 }
 
 TweenHandle Tweens::LookAt(Transform& target, const glm::vec3& point, double duration) {
-    Tween& t = Create(TweenKind::LookAt, &target, duration);
-    t.endVec = point;
-    return TweenHandle(&t);
+    return ToVector(TweenKind::LookAt, target, point, duration);
 }
 
 TweenHandle Tweens::Scale(Transform& target, const glm::vec3& end, double duration) {
-    Tween& t = Create(TweenKind::Scale, &target, duration);
-    t.endVec = end;
-    return TweenHandle(&t);
+    return ToVector(TweenKind::Scale, target, end, duration);
 }
 
 TweenHandle Tweens::ShakeRotation(Transform& target, double duration, const glm::vec3& strength, int vibrato,
                                   float randomness, bool fadeOut) {
-    Tween& t = Create(TweenKind::ShakeRotation, &target, duration);
-    t.shakeStrength = strength;
-    t.shakeVibrato = vibrato;
-    t.shakeRandomness = randomness;
-    t.shakeFadeOut = fadeOut;
-    return TweenHandle(&t);
+    return Shake(TweenKind::ShakeRotation, target, duration, strength, vibrato, randomness, fadeOut);
 }
 
 TweenHandle Tweens::ShakeScale(Transform& target, double duration, const glm::vec3& strength, int vibrato,
                                float randomness, bool fadeOut) {
-    Tween& t = Create(TweenKind::ShakeScale, &target, duration);
-    t.shakeStrength = strength;
-    t.shakeVibrato = vibrato;
-    t.shakeRandomness = randomness;
-    t.shakeFadeOut = fadeOut;
-    return TweenHandle(&t);
+    return Shake(TweenKind::ShakeScale, target, duration, strength, vibrato, randomness, fadeOut);
 }
 
 TweenHandle Tweens::Path(Transform& target, std::vector<glm::vec3> waypoints, double duration, PathType type) {

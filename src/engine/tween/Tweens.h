@@ -80,6 +80,9 @@ public:
 
 private:
     Tween& Create(TweenKind kind, Transform* target, double duration);
+    TweenHandle ToVector(TweenKind kind, Transform& target, const glm::vec3& end, double duration);
+    TweenHandle Shake(TweenKind kind, Transform& target, double duration, const glm::vec3& strength, int vibrato,
+                      float randomness, bool fadeOut);
     void Update(Tween& tween, double dt, double realDt);
     void Begin(Tween& tween);
     void Apply(Tween& tween, float progress);
