@@ -42,31 +42,27 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
 }
 
+// Sends the canvas's touch and mouse events to `bridge`, or no longer anywhere when it is null.
+void Route(const char* target, WebInputBridge* bridge) {
+    const em_touch_callback_func touch = bridge ? OnTouch : nullptr;
+    const em_mouse_callback_func mouse = bridge ? OnMouse : nullptr;
+    emscripten_set_touchstart_callback(target, bridge, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(target, bridge, EM_FALSE, touch);
+    emscripten_set_touchend_callback(target, bridge, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(target, bridge, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(target, bridge, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(target, bridge, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(target, bridge, EM_FALSE, mouse);
+    emscripten_set_mouseleave_callback(target, bridge, EM_FALSE, mouse);
+}
+
 }  // namespace
 
 WebInputBridge::WebInputBridge(WebCanvas& canvas, PointerInput& input) : canvas(canvas), input(input) {
-    const char* target = canvas.Selector().c_str();
-    emscripten_set_touchstart_callback(target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(target, this, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(target, this, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(target, this, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(target, this, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(target, this, EM_FALSE, OnMouse);
-    emscripten_set_mouseleave_callback(target, this, EM_FALSE, OnMouse);
+    Route(canvas.Selector().c_str(), this);
 }
 
-WebInputBridge::~WebInputBridge() {
-    const char* target = canvas.Selector().c_str();
-    emscripten_set_touchstart_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
-}
+WebInputBridge::~WebInputBridge() { Route(canvas.Selector().c_str(), nullptr); }
 
 void WebInputBridge::UpdateScreenSize() { input.SetScreenSize(glm::vec2(canvas.DrawableSize())); }
 
