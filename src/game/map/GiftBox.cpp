@@ -69,7 +69,7 @@ void GiftBox::Claim(std::int32_t amount) {
     Engine::Tweens& tweens = Engine::Tweens::Of(*this);
     tweens.DelayedCall(
         CreditDelay,
-        [this, amount] {
+        [amount] {
             Engine::Ref<CoinsManager> wallet = CoinsManager::Instance();
             wallet->AddCoins(amount);
             LevelMapInstantiator::Instance()->coins->SetText(std::to_string(wallet->GetTotalCoins()));
