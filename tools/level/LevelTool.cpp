@@ -1,7 +1,16 @@
 // lumopark-level: the level designer's tool. Checks level scenes, deals their colours into the
 // file, draws them with the game's renderer, and tells how often a random deal can be won.
 
-#include <unistd.h>
+#include "ColourWriter.h"
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "bot/LevelSession.h"
+#include "engine/log/Log.h"
+#include "engine/serial/SceneLoader.h"
+#include "game/level/LevelDesignCommands.h"
+#include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,18 +19,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "ColourWriter.h"
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-#include "engine/log/Log.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/bot/LevelSession.h"
-#include "game/level/LevelDesignCommands.h"
-#include "game/level/Vehicle.h"
-#include "game/level/VehicleController.h"
 
 namespace {
 

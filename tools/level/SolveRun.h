@@ -1,11 +1,11 @@
 #pragma once
 
+#include "bot/Solver.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include "game/bot/Solver.h"
 
 namespace Lumo::Tools {
 

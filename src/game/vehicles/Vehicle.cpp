@@ -1,13 +1,11 @@
-// The vehicle's behaviour: the tap and the exit from the lot, the route into its slot, its seats
-// and its departure. The record itself (fields, seat count, colour) lives with the level model.
-
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -18,6 +16,7 @@
 #include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
 #include "game/vehicles/Garage.h"
+#include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
 
@@ -32,6 +31,19 @@ void SwitchSound(Engine::Component& vehicle, bool on) {
 }
 
 }  // namespace
+
+bool Vehicle::isMovingStraight = false;
+std::int32_t Vehicle::counter = 0;
+
+void Vehicle::ChangeColor(ColorEnum colorEnum) {
+    vehicleColor = colorEnum;
+    // A roster without a vehicle holder has reported that once already.
+    const auto& holder = VehicleController::instance->VehiclesMaterialHolder;
+    if (!holder) return;
+    std::shared_ptr<Engine::Material> material = holder->FindMaterialByName(colorEnum);
+    if (!material) return;
+    for (const auto& renderer : vehMesh) renderer->material = material;
+}
 
 void Vehicle::Start() {
     SetInitialPosition();
@@ -136,12 +148,12 @@ void Vehicle::ShakeVehicle() {
 }
 
 void Vehicle::OnTriggerEnter(Engine::Collider& other) {
-    if (other.CompareTag("Down")) {
+    if (other.CompareTag(LotBorders::kLower)) {
         canCollideWitOtherVehicle = false;
         holdsSlotClaim = false;
         movingZdir.Pause();
         Engine::Log::Write("HitDown");
-        MoveToSideBorder(*VehicleController::instance->leftCollider, -20.0f);
+        MoveToSideBorder(*VehicleController::instance->leftCollider, LotBorders::kSideRunEndX);
         return;
     }
 
@@ -176,7 +188,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         }
     }
 
-    if (other.CompareTag("Border") && !isCollided) {
+    if (other.CompareTag(LotBorders::kSide) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;
@@ -187,7 +199,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         movingZdir.Pause();
     }
 
-    if (other.CompareTag("Upborder") && !isCollided) {
+    if (other.CompareTag(LotBorders::kUpper) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;
@@ -316,5 +328,7 @@ void Vehicle::DriveToExit() {
         .SetOwner(*this)
         .OnComplete([this] { gameObject->SetActive(false); });
 }
+
+LUMO_REGISTER_COMPONENT(Lumo::Scripts::Vehicle, "Vehicle");
 
 }  // namespace Lumo::Scripts
