@@ -43,6 +43,9 @@ export function startServer() {
   const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', '0', '--quiet', buildDir], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  // However this process ends (a failed hook, an uncaught error), the server goes with it.
+  const killChild = () => { if (child.exitCode === null) child.kill(); };
+  process.once('exit', killChild);
   return new Promise((resolve, reject) => {
     let out = '';
     let err = '';
@@ -59,6 +62,7 @@ export function startServer() {
       resolve({
         url: match[1],
         stop: () => new Promise((done) => {
+          process.removeListener('exit', killChild);
           if (child.exitCode !== null) return done();
           child.once('exit', () => done());
           child.kill();
