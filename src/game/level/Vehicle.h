@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -8,11 +12,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/level/ColorEnum.h"
-
-#include <glm/glm.hpp>
-
-#include <cstdint>
-#include <vector>
 
 namespace Engine {
 class Collider;

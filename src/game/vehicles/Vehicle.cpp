@@ -3,6 +3,8 @@
 
 #include "game/level/Vehicle.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
@@ -20,8 +22,6 @@
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
-
-#include <algorithm>
 
 namespace Lumo::Scripts {
 

@@ -1,5 +1,7 @@
 #include "game/level/Vehicle.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,8 +11,6 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/Helper.h"
 #include "game/vehicles/LotFixture.h"
-
-#include <glm/gtx/quaternion.hpp>
 
 namespace Lumo::Scripts {
 namespace {
