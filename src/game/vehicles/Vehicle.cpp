@@ -1,5 +1,7 @@
 #include "game/vehicles/Vehicle.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
@@ -19,8 +21,6 @@
 #include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
-
-#include <algorithm>
 
 namespace Lumo::Scripts {
 
@@ -64,8 +64,10 @@ void Vehicle::SetInitialPosition() { originalPosition = transform->Position(); }
 void Vehicle::OnMouseDown() {
     Engine::Log::Write(std::string("Mousemoving:") + (isMovingStraight ? "True" : "False"));
     const auto* pointer = GetWorld().GetSystem<Engine::PointerInput>();
-    if (isMovingStraight || GameManager::instance->gameOver || (pointer && pointer->IsPointerOverUI()) ||
-        (garage && !garage->canMoveNext))
+    // A vehicle on its way has a slot already: a second exit from the road would claim another
+    // one and leave the first empty for good.
+    if (isMovingStraight || IsOnItsWay() || GameManager::instance->gameOver ||
+        (pointer && pointer->IsPointerOverUI()) || (garage && !garage->canMoveNext))
         return;
     if (Helper::instance) Helper::instance->MoveHand();
 

@@ -80,12 +80,17 @@ public:
     const Engine::Ref<ParkingSlots>& Slot() const { return slot; }
     /// Whether the vehicle holds the claim on `slot` taken by its current straight exit.
     bool HoldsSlotClaim() const { return holdsSlotClaim; }
+    /// Whether the vehicle is on its way to or from its slot: from the straight exit that claimed
+    /// it, along its route and in the slot, until it has departed. Such a vehicle ignores taps.
+    bool IsOnItsWay() const { return holdsSlotClaim || !canCollideWitOtherVehicle; }
 
     /// First frame: records home and scale, clears the tap guard and stands the vehicle level.
     void Start() override;
     /// Level editor: stands the vehicle level, keeping only its heading.
     void OnValidate() override;
-    /// The tap: bumps into a vehicle in front, or claims a free slot and drives out.
+    /// The tap: bumps into a vehicle in front, or claims a free slot and drives out; ignored while
+    /// another tap is under way, after a loss, through the interface, during its garage's release
+    /// and while this vehicle is on its way.
     void OnMouseDown() override;
     /// Contacts with the lot's borders start the route; contacts with vehicles bounce back.
     void OnTriggerEnter(Engine::Collider& other) override;
