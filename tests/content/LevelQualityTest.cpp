@@ -1,4 +1,5 @@
 #include "GameRenderer.h"
+#include "LevelAssets.h"
 #include "LevelValidator.h"
 #include "SolveRun.h"
 #include "bot/Deal.h"
@@ -29,7 +30,11 @@ namespace {
 
 // The quality every level of the game's own assets must have before it ships: it passes the level
 // check, most deals of it can be won, a found win plays to the win panel, and it draws its vehicles.
-const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
+using LevelAssets::kAssets;
+using LevelAssets::kColours;
+using LevelAssets::kHeight;
+using LevelAssets::kWidth;
+using LevelAssets::LevelFiles;
 
 // A level must be winnable by taps alone in at least nine deals of ten.
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,32 +46,8 @@ constexpr int kDeals = 200;
 #endif
 constexpr double kMinWinnable = 0.9;
 
-// The size the game's screenshots are taken at.
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-std::vector<std::string> LevelFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/scenes")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".json") files.push_back(name);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The colour of the vehicle material of `colour`, read from its material file.
-glm::vec3 VehicleRgb(ColorEnum colour) {
-    std::ifstream in(kAssets + "/materials/Vehicle_" + ColorName(colour) + ".json");
-    const nlohmann::json material = nlohmann::json::parse(in);
-    const std::string hex = material.at("color").get<std::string>();
-    const unsigned long value = std::stoul(hex.substr(1, 6), nullptr, 16);
-    return {static_cast<float>((value >> 16) & 0xFF), static_cast<float>((value >> 8) & 0xFF),
-            static_cast<float>(value & 0xFF)};
-}
-
-constexpr std::array<ColorEnum, 7> kColours = {ColorEnum::Red,    ColorEnum::Green, ColorEnum::Blue, ColorEnum::Yellow,
-                                               ColorEnum::Orange, ColorEnum::Pink,  ColorEnum::Brown};
+// The colour of the vehicle material of `colour`.
+glm::vec3 VehicleRgb(ColorEnum colour) { return LevelAssets::MaterialRgb(std::string("Vehicle_") + ColorName(colour)); }
 
 class LevelQualityTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -110,8 +91,6 @@ TEST_P(LevelQualityTest, IsWinnableInNineDealsOfTenAndAFoundWinPlaysToTheWinPane
 }
 
 TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
-    const std::string binary = GameRenderer::FindBinary("");
-    ASSERT_FALSE(binary.empty()) << "the game binary lumopark is not built";
     constexpr std::uint64_t seed = 1;
 
     // Where each vehicle standing in the lot is on the screen, and its colour, in the same deal
@@ -140,46 +119,13 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
     }
     ASSERT_FALSE(expected.empty()) << "no vehicle stands in the lot";
 
-    const auto picture = std::filesystem::temp_directory_path() /
-                         ("lumo-quality-" + std::to_string(::getpid()) + "-" + GetParam() + ".png");
-    const auto prefs = std::filesystem::path(picture).replace_extension(".prefs.json");
+    LevelAssets::Picture picture;
     std::string error;
-    const int status =
-        GameRenderer::Run(binary,
-                          {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot", picture.string(),
-                           "--at", "0", "--size", "540x960", "--seed", std::to_string(seed), "--prefs", prefs.string()},
-                          error);
-    ASSERT_EQ(status, 0) << error;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(picture.string().c_str(), &width, &height, &channels, 3);
-    std::filesystem::remove(picture);
-    std::filesystem::remove(prefs);
-    ASSERT_NE(data, nullptr) << "the game wrote no readable picture";
-    const std::vector<unsigned char> pixels(data, data + static_cast<std::size_t>(width) * height * 3);
-    stbi_image_free(data);
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-
-    std::map<ColorEnum, glm::vec3> rgb;
-    for (ColorEnum c : kColours) rgb[c] = VehicleRgb(c);
-    // A pixel shows a vehicle colour when its hue is nearest to it: light and shade scale a
-    // colour's channels together, so colours are compared by direction, and the greys of tarmac,
-    // windows and paint carry too little colour to count.
-    auto ColourAt = [&](int x, int y, ColorEnum& found) {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-        const glm::vec3 p(pixels[at], pixels[at + 1], pixels[at + 2]);
-        const float spread = std::max({p.x, p.y, p.z}) - std::min({p.x, p.y, p.z});
-        if (spread < 40.0f) return false;
-        float best = 1e9f;
-        for (const auto& [c, value] : rgb) {
-            const float d = glm::length(glm::normalize(p) - glm::normalize(value));
-            if (d < best) {
-                best = d;
-                found = c;
-            }
-        }
-        return best < 0.15f;
-    };
+    ASSERT_TRUE(LevelAssets::Render(File(), 0.0, seed, picture, error)) << error;
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+    std::vector<glm::vec3> palette;
+    for (ColorEnum c : kColours) palette.push_back(VehicleRgb(c));
 
     // Each vehicle's body shows around its centre (roof, cabin and windows cover only part of it).
     constexpr int radius = 8;
@@ -187,10 +133,10 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
     for (const Expected& e : expected) {
         int matching = 0;
         const int cx = static_cast<int>(e.pixel.x), cy = static_cast<int>(e.pixel.y);
-        for (int y = std::max(0, cy - radius); y <= std::min(height - 1, cy + radius); ++y)
-            for (int x = std::max(0, cx - radius); x <= std::min(width - 1, cx + radius); ++x) {
-                ColorEnum found{};
-                if (ColourAt(x, y, found) && found == e.colour) ++matching;
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x) {
+                const int found = picture.Inside(x, y) ? LevelAssets::PaletteIndex(picture.At(x, y), palette) : -1;
+                if (found >= 0 && kColours[static_cast<std::size_t>(found)] == e.colour) ++matching;
             }
         EXPECT_GE(matching, needed) << e.path << " (" << ColorName(e.colour) << ") at pixel " << cx << "," << cy;
     }

@@ -127,13 +127,13 @@ def car():
     body = stretched("Car", [
         mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.12, 0), scale=(1.8, 0.56, 3.0), shadow=True),
         mesh("Interior", "Box", "Limb", position=(0, 0.16, -0.25), scale=(1.44, 0.02, 1.9)),
-        mesh("Bonnet", "RoundedBox", "Unpainted", position=(0, 0.17, 1.1), scale=(1.6, 0.08, 0.75)),
-    ] + ends(3.0, 1.8, 0.17)) + wheels("Car", 0.84, (0.95, -0.95), 0.62)
+        mesh("Bonnet", "RoundedBox", "Unpainted", position=(0, 0.17, 1.12), scale=(1.6, 0.08, 0.7)),
+    ] + ends(3.0, 1.8, 0.24)) + wheels("Car", 0.84, (0.95, -0.95), 0.62)
     roof = obj("Roof", children=stretched("Car", [
-        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.3), scale=(1.5, 0.46, 1.6)),
-        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.5, 0.36), scale=(1.3, 0.3, 0.3)),
-        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.42), scale=(1.3, 0.1, 1.1)),
-    ]) + [chevron("Car", -0.08, 0.7, 0.5)])
+        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.15), scale=(1.5, 0.46, 1.6)),
+        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.5, 0.5), scale=(1.3, 0.3, 0.28)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.25), scale=(1.3, 0.1, 1.15)),
+    ]) + [chevron("Car", 0.3, 0.7, 0.5)])
     seats = seat_points("Car", (-0.4, 0.4), (0.25, -0.65), 0.5)
     return vehicle("Car", body, ["Body/Chassis", "Body/Bonnet", "Roof/RoofPanel"], [roof], seats, 0.35)
 
@@ -145,7 +145,7 @@ def van():
         mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.08, 0), scale=(2.0, 0.64, 4.0), shadow=True),
         mesh("Interior", "Box", "Limb", position=(0, 0.25, -0.35), scale=(1.66, 0.02, 3.0)),
         mesh("Nose", "RoundedBox", "Unpainted", position=(0, 0.25, 1.62), scale=(1.84, 0.1, 0.62)),
-    ] + ends(4.0, 2.0, 0.3)) + wheels("Van", 0.94, (1.3, -1.3), 0.66)
+    ] + ends(4.0, 2.0, 0.33)) + wheels("Van", 0.94, (1.3, -1.3), 0.66)
     roof = obj("Roof", children=stretched("Van", [
         mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.52, -0.3), scale=(1.9, 0.56, 3.2)),
         mesh("Windscreen", "Box", "GlassShine", position=(0, 0.62, 1.22), scale=(1.7, 0.3, 0.34)),
@@ -172,8 +172,8 @@ def bus():
         mesh("Stripe", "Box", "LotPaint", position=(0, 0.02, 0), scale=(2.22, 0.1, 5.2)),
     ] + ends(5.6, 2.2, 0.32)) + wheels("Bus", 1.04, (1.85, -1.85), 0.72)
     roof = obj("Roof", children=stretched("Bus", [
-        mesh("WindowBand", "RoundedBox", "Glass", position=(0, 0.6, 0), scale=(2.1, 0.56, 5.44)),
-        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.72, 2.5), scale=(1.96, 0.36, 0.4)),
+        mesh("WindowBand", "RoundedBox", "Glass", position=(0, 0.6, -0.14), scale=(2.1, 0.56, 5.16)),
+        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.72, 2.25), scale=(1.96, 0.36, 0.4)),
         mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.92, -0.2), scale=(1.92, 0.12, 4.7)),
     ]) + [chevron("Bus", 1.35, 1.0, 0.6)])
     aircon = obj("AirCon", children=stretched("Bus", [
