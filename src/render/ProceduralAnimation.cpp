@@ -5,11 +5,10 @@
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -38,6 +37,7 @@ ProceduralAnimation::ProceduralAnimation(World& world) : world(world) {}
 ProceduralAnimation::Style ProceduralAnimation::StyleOf(const Animator& animator) {
     if (animator.controller == "Figure") return Style::Figure;
     if (animator.controller == "GarageDoor") return Style::GarageDoor;
+    if (animator.controller == "Pulse") return Style::Pulse;
     if (!animator.controller.empty()) return Style::None;
     const auto& p = animator.Parameters();
     if (p.triggers.count(kOpen)) return Style::GarageDoor;
@@ -79,6 +79,12 @@ glm::mat4 ProceduralAnimation::LimbPose(Limb limb, bool walk, bool sit, double t
     return SwingAboutTop(side * amplitude * static_cast<float>(std::sin(angle)));
 }
 
+glm::mat4 ProceduralAnimation::PulsePose(double time) {
+    const double phase = 2.0 * glm::pi<double>() * time / kPulsePeriod;
+    const float grow = 1.0f + kPulseGrowth * static_cast<float>(0.5 - 0.5 * std::cos(phase));
+    return glm::scale(glm::mat4(1.0f), glm::vec3(grow));
+}
+
 float ProceduralAnimation::DoorOpenness(double elapsed) {
     if (elapsed < 0.0) return 0.0f;
     if (elapsed < kDoorOpening) return Smooth(static_cast<float>(elapsed / kDoorOpening));
@@ -112,7 +118,8 @@ void ProceduralAnimation::Process(double) {
                 if (!animator) continue;
                 Style style = StyleOf(*animator);
                 if (style == Style::Figure && !figures.count(animator))
-                    figures.emplace(animator, FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
+                    figures.emplace(animator,
+                                    FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
                 if (style != Style::GarageDoor || !animator->IsTriggerSet(kOpen)) continue;
                 animator->ConsumeTrigger(kOpen);
                 const double now = world.Time();
@@ -150,7 +157,10 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
                 const DoorCycle* cycle = FindCycle(*animator);
                 return cycle ? DoorPose(DoorOpenness(world.Time() - cycle->start)) : glm::mat4(1.0f);
             }
-            case Style::None: return glm::mat4(1.0f);
+            case Style::Pulse:
+                return PulsePose(world.Time());
+            case Style::None:
+                return glm::mat4(1.0f);
         }
     }
     Limb limb = LimbOf(object.name);

@@ -4,7 +4,6 @@
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,15 +19,17 @@ class World;
 /// The renderer multiplies each animated object's own transform by `PoseOf(object)`; the scene
 /// tree itself is never moved, so game logic and tests see the positions the game set. An
 /// Animator's `controller` picks the animation: "Figure" (booleans "Walk" and "Sit") or
-/// "GarageDoor" (trigger "Open"); an unnamed controller is recognised by its parameters.
+/// "GarageDoor" (trigger "Open") or "Pulse" (no parameters); an unnamed controller is recognised
+/// by its parameters.
 /// A walking figure bobs and rolls and swings its children named LeftLeg, RightLeg, LeftArm and
 /// RightArm about their tops; a seated figure (Sit, with or without Walk) sits lower with its
 /// legs forward; a door rolls up into its top edge when "Open" is set, stays open and rolls down
-/// again. The system consumes the "Open" triggers at the end of each frame's Contacts phase.
+/// again; a pulsing object (the tutorial's hand) swells and shrinks gently about its origin, for
+/// ever. The system consumes the "Open" triggers at the end of each frame's Contacts phase.
 class ProceduralAnimation : public FrameSystem {
 public:
     /// The animations drawn.
-    enum class Style { None, Figure, GarageDoor };
+    enum class Style { None, Figure, GarageDoor, Pulse };
     /// A figure's limbs.
     enum class Limb { None, LeftLeg, RightLeg, LeftArm, RightArm };
 
@@ -38,6 +39,9 @@ public:
     static constexpr double kDoorClosing = 0.3;
     /// Steps per second of a walking figure.
     static constexpr double kStepsPerSecond = 2.5;
+    /// Seconds of one pulse, and how much bigger a pulsing object grows at its largest.
+    static constexpr double kPulsePeriod = 1.2;
+    static constexpr float kPulseGrowth = 0.12f;
 
     /// Creates the system for `world`.
     explicit ProceduralAnimation(World& world);
@@ -56,6 +60,8 @@ public:
     static glm::mat4 FigurePose(bool walk, bool sit, double time, float phase);
     /// A limb's pose for the figure state.
     static glm::mat4 LimbPose(Limb limb, bool walk, bool sit, double time, float phase);
+    /// A pulsing object's pose at game time `time`: its own size at whole periods.
+    static glm::mat4 PulsePose(double time);
     /// How far a door is open (0 shut, 1 open) `elapsed` seconds after its trigger.
     static float DoorOpenness(double elapsed);
     /// A door's pose when it is `openness` open.

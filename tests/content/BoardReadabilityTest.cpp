@@ -43,8 +43,8 @@ struct LotVehicle {
     glm::vec2 centre{0.0f};  // screen pixels, y from the top
     glm::vec2 across{0.0f};  // unit screen direction of the box's width
     glm::vec2 ahead{0.0f};   // unit screen direction of its heading
-    float width = 0.0f;   // projected short side, pixels
-    float length = 0.0f;  // projected long side, pixels
+    float width = 0.0f;      // projected short side, pixels
+    float length = 0.0f;     // projected long side, pixels
     float left = 0.0f, right = 0.0f;
 };
 
@@ -157,7 +157,8 @@ protected:
         static std::map<std::string, LevelAssets::Picture> pictures;
         if (!pictures.count(GetParam())) {
             LevelAssets::Picture taken;
-            ASSERT_TRUE(LevelAssets::Render(kAssets + "/scenes/" + GetParam(), kPictureAt, kSeed, taken, error)) << error;
+            ASSERT_TRUE(LevelAssets::Render(kAssets + "/scenes/" + GetParam(), kPictureAt, kSeed, taken, error))
+                << error;
             pictures.emplace(GetParam(), std::move(taken));
         }
         picture = pictures.at(GetParam());
@@ -220,10 +221,12 @@ TEST_P(BoardReadabilityTest, TheLargestLevelsVehiclesSpanThreeQuartersOfTheWidth
     }
     EXPECT_GE(right - left, kMinLargestSpan) << "colliders from " << left << " to " << right;
     // The picture agrees: the outermost vehicles show their colour out to near those edges.
-    const LotVehicle& leftmost = *std::min_element(
-        board.vehicles.begin(), board.vehicles.end(), [](const LotVehicle& a, const LotVehicle& b) { return a.left < b.left; });
-    const LotVehicle& rightmost = *std::max_element(
-        board.vehicles.begin(), board.vehicles.end(), [](const LotVehicle& a, const LotVehicle& b) { return a.right < b.right; });
+    const LotVehicle& leftmost =
+        *std::min_element(board.vehicles.begin(), board.vehicles.end(),
+                          [](const LotVehicle& a, const LotVehicle& b) { return a.left < b.left; });
+    const LotVehicle& rightmost =
+        *std::max_element(board.vehicles.begin(), board.vehicles.end(),
+                          [](const LotVehicle& a, const LotVehicle& b) { return a.right < b.right; });
     float paintLeft = 1e9f, paintRight = -1e9f;
     for (const LotVehicle* v : {&leftmost, &rightmost}) {
         const int colour = ColourIndex(v->colour);
@@ -252,7 +255,8 @@ TEST_P(BoardReadabilityTest, EachVehicleShowsItsFrontWithLightsAndARoofArrow) {
                 if (t < -v.length * 0.35f && c.x > 150.0f && c.y < 90.0f && c.z < 90.0f) ++tail;
             }
         }
-        EXPECT_GE(front, 3 * std::max(back, 4)) << v.path << ": pale marks " << front << " ahead, " << back << " behind";
+        EXPECT_GE(front, 3 * std::max(back, 4))
+            << v.path << ": pale marks " << front << " ahead, " << back << " behind";
         EXPECT_GT(tail, 0) << v.path << " shows no tail light";
     }
 }

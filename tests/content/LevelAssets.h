@@ -1,20 +1,18 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "GameRenderer.h"
+#include "game/level/ColorEnum.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
 #include <stb/stb_image.h>
+#include <string>
 #include <unistd.h>
-
-#include "GameRenderer.h"
-#include "game/level/ColorEnum.h"
+#include <vector>
 
 namespace Lumo::Tools::LevelAssets {
 
@@ -75,8 +73,8 @@ inline bool Render(const std::string& sceneFile, double seconds, std::uint64_t s
         return false;
     }
     const std::string stem = std::filesystem::path(sceneFile).stem().string();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("lumo-picture-" + std::to_string(::getpid()) + "-" + stem + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("lumo-picture-" + std::to_string(::getpid()) + "-" + stem + ".png");
     const auto prefs = std::filesystem::path(file).replace_extension(".prefs.json");
     const int status = GameRenderer::Run(
         binary,
@@ -85,8 +83,8 @@ inline bool Render(const std::string& sceneFile, double seconds, std::uint64_t s
          std::to_string(seed), "--prefs", prefs.string()},
         error);
     int channels = 0;
-    unsigned char* data = status == 0 ? stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3)
-                                      : nullptr;
+    unsigned char* data =
+        status == 0 ? stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3) : nullptr;
     std::filesystem::remove(file);
     std::filesystem::remove(prefs);
     if (status != 0) {

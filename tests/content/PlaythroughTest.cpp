@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <string>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 namespace {
 

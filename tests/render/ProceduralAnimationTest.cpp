@@ -49,7 +49,7 @@ TEST(ProceduralAnimationTest, ADoorOpensHoldsAndCloses) {
         double t;
         float open;
     };
-    const Case cases[] = {{-1.0, 0.0f}, {0.0, 0.0f}, {0.1, 0.5f}, {0.2, 1.0f}, {0.5, 1.0f},
+    const Case cases[] = {{-1.0, 0.0f}, {0.0, 0.0f},  {0.1, 0.5f}, {0.2, 1.0f}, {0.5, 1.0f},
                           {0.79, 1.0f}, {0.95, 0.5f}, {1.1, 0.0f}, {3.0, 0.0f}};
     for (const Case& c : cases) EXPECT_NEAR(ProceduralAnimation::DoorOpenness(c.t), c.open, 0.01f) << c.t;
     // Rolled up, the door keeps its top edge and shows a tenth of itself.
@@ -59,12 +59,33 @@ TEST(ProceduralAnimationTest, ADoorOpensHoldsAndCloses) {
     EXPECT_EQ(ProceduralAnimation::DoorPose(0.0f), glm::mat4(1.0f));
 }
 
+TEST(ProceduralAnimationTest, APulseSwellsAboutTheOriginAndReturnsEachPeriod) {
+    const double period = ProceduralAnimation::kPulsePeriod;
+    struct Case {
+        double t;
+        float size;
+    };
+    const Case cases[] = {{0.0, 1.0f},
+                          {period / 4, 1.0f + ProceduralAnimation::kPulseGrowth / 2},
+                          {period / 2, 1.0f + ProceduralAnimation::kPulseGrowth},
+                          {period, 1.0f},
+                          {7 * period, 1.0f}};
+    for (const Case& c : cases) {
+        const glm::mat4 m = ProceduralAnimation::PulsePose(c.t);
+        EXPECT_NEAR(Apply(m, {1, 0, 0}).x, c.size, 1e-4f) << c.t;
+        EXPECT_NEAR(Apply(m, {0, 0, -2}).z, -2 * c.size, 1e-4f) << c.t;
+        EXPECT_EQ(Apply(m, {0, 0, 0}), glm::vec3(0.0f)) << "the fingertip stays where it points";
+    }
+}
+
 TEST(ProceduralAnimationTest, TheStyleComesFromTheControllerOrTheParameters) {
     Animator a;
     a.controller = "Figure";
     EXPECT_EQ(ProceduralAnimation::StyleOf(a), Style::Figure);
     a.controller = "GarageDoor";
     EXPECT_EQ(ProceduralAnimation::StyleOf(a), Style::GarageDoor);
+    a.controller = "Pulse";
+    EXPECT_EQ(ProceduralAnimation::StyleOf(a), Style::Pulse);
     a.controller = "Crane";
     EXPECT_EQ(ProceduralAnimation::StyleOf(a), Style::None);
     a.controller.clear();

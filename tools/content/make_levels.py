@@ -222,15 +222,23 @@ def tutorial_lot():
     return children, order, {"vehicles": 3, "lot": 3, "depth": 0}
 
 
+# The hand points up and to the left at its vehicle's lower right corner: the fingertip rests just
+# inside the corner, the glove lies beside the vehicle, clear of it and of its neighbours.
+HAND_HEADING = -40
+HAND_TIP_INSET = 0.5
+
+
 def tutorial_helper():
-    """The pointing hand, one point above each vehicle in tapping order, and the instruction label."""
-    points = [obj("Point%d" % i, position=(box.x + 0.2, 2.6, box.z - 0.2)) for i, (_, _, box) in enumerate(TUTORIAL)]
+    """The pointing hand, one point at each vehicle in tapping order, and the instruction label."""
+    points = [obj("Point%d" % i, position=(box.x + box.width / 2 - HAND_TIP_INSET, 2.6,
+                                           box.z - box.length / 2 + HAND_TIP_INSET))
+              for i, (_, _, box) in enumerate(TUTORIAL)]
     first = points[0]["position"]
     return obj("Helper", [comp("Helper", points=[ref("Helper/Points/Point%d" % i) for i in range(len(points))],
                                vehicleColliders=[ref("Vehicles/" + name, "BoxCollider") for name, _, _ in TUTORIAL],
                                handIcon=ref("Helper/Hand"), info=ref("Helper/Info/Label", "Text"), **TUTORIAL_TEXTS)],
                [obj("Points", children=points),
-                obj("Hand", template="TutorialHand", position=first, scale=(1.5, 1.5, 1.5)),
+                obj("Hand", template="TutorialHand", position=first, rotation=(0, HAND_HEADING, 0), scale=(1.5, 1.5, 1.5)),
                 obj("Info", position=(0, 0.1, -10.9), children=[
                     obj("Plate", [comp("MeshRenderer", mesh="RoundedBox", material=asset("material/Limb"),
                                        castShadow=False)], scale=(17, 0.1, 4.6)),

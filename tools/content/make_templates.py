@@ -485,7 +485,7 @@ def power_ups():
 
 
 def tutorial_hand():
-    """A white glove pointing up the screen; its origin is the fingertip, so a point of the
+    """A white glove pointing up its own +z; its origin is the fingertip, so a point of the
     tutorial is where the finger touches."""
     parts = [
         mesh("Finger", "Capsule", "SlotMark", position=(0, 0, -0.7), rotation=(90, 0, 0), scale=(0.9, 1.5, 0.9)),
@@ -496,7 +496,8 @@ def tutorial_hand():
         mesh("Cuff", "RoundedBox", "Vehicle_Blue", position=(0.35, 0, -2.85), scale=(1.6, 0.55, 0.5)),
         mesh("Outline", "RoundedBox", "Limb", position=(0.3, -0.3, -1.7), scale=(1.9, 0.1, 2.9)),
     ]
-    return obj("TutorialHand", children=parts)
+    # The renderer pulses it gently about the fingertip; it has no collider, so taps pass through.
+    return obj("TutorialHand", [comp("Animator", controller="Pulse")], children=parts)
 
 
 def compliance_panel():
