@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,16 +131,21 @@ Board Measure(const std::string& file, std::string& error) {
     return board;
 }
 
-// The level with the fewest and the one with the most vehicles standing in the lot.
+// The level with the fewest and the one with the most vehicles standing in the lot, by their
+// entries in the files: every test process lists its cases, so this stays a quick read.
 const std::vector<std::string>& SmallestAndLargest() {
     static std::vector<std::string> levels;
     if (!levels.empty()) return levels;
     std::map<std::size_t, std::string> bySize;
     for (const std::string& name : LevelAssets::LevelFiles()) {
-        std::string error;
-        const Board board = Measure(kAssets + "/scenes/" + name, error);
-        if (!error.empty()) continue;
-        bySize.emplace(board.vehicles.size(), name);  // the first level of each size
+        std::ifstream in(kAssets + "/scenes/" + name);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t shown = 0;
+        for (const char* kind : {"\"template\": \"Car\"", "\"template\": \"Van\"", "\"template\": \"Bus\""})
+            for (std::size_t at = text.find(kind); at != std::string::npos; at = text.find(kind, at + 1))
+                // Queued garage vehicles are stored hidden, right after their template.
+                if (text.substr(at, 60).find("\"active\": false") == std::string::npos) ++shown;
+        bySize.emplace(shown, name);  // the first level of each size
     }
     if (!bySize.empty()) levels = {bySize.begin()->second, bySize.rbegin()->second};
     return levels;

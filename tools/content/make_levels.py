@@ -60,6 +60,7 @@ def managers(level):
         obj("EventManager", [comp("EventManager")]),
         obj("SoundController", template="SoundPlayer"),
         obj("EffectsManager", [comp("EffectsManager", hitEffect=asset("template/HitEffect"))]),
+        obj("TapFeedback", [comp("TapFeedback", blockerGlow=asset("template/BlockerGlow"), note=ref("LevelHud/Note"))]),
         obj("PickPoint", position=(QUEUE_PICK[0], 0, QUEUE_PICK[1]), rotation=(0, 90, 0)),
         obj("SpawnPoint", position=(QUEUE_SPAWN[0], 0, QUEUE_SPAWN[1])),
         obj("PlayerManager", [comp("PlayerManager", PlayerTemplate=asset("template/Passenger"),

@@ -217,6 +217,17 @@ def hit_effect():
     return obj("HitEffect", [comp("ParticleEffect", duration=0.4)], [flash] + sparks)
 
 
+def blocker_glow():
+    """A bright frame round a vehicle that blocks a tapped one, on the ground just outside its box;
+    a one-unit square that the tap feedback stretches to the vehicle's footprint. It removes
+    itself after 0.7 s."""
+    edges = [mesh("EdgeL", "Box", "Glow", position=(-0.5, -0.42, 0), scale=(0.12, 0.06, 1.0)),
+             mesh("EdgeR", "Box", "Glow", position=(0.5, -0.42, 0), scale=(0.12, 0.06, 1.0)),
+             mesh("EdgeFront", "Box", "Glow", position=(0, -0.42, 0.5), scale=(1.0, 0.06, 0.08)),
+             mesh("EdgeBack", "Box", "Glow", position=(0, -0.42, -0.5), scale=(1.0, 0.06, 0.08))]
+    return obj("BlockerGlow", [comp("ParticleEffect", duration=0.7)], edges)
+
+
 # --- parking slot ---------------------------------------------------------------------------------
 
 def padlock():
@@ -247,6 +258,13 @@ def parking_slot():
         padlock(),
         obj("Caption", [label("看广告\n解锁", 105, "#FFE27AFF"), comp("BillBoard")], position=(0, 0.3, -1.3)),
     ] + lines)
+    # Shown by the tap feedback while this is the one free usable slot.
+    last_free = obj("LastFree", active=False, children=[
+        mesh("GlowL", "Box", "Glow", position=(-BAY[0] / 2, 0.04, 0), scale=(0.3, 0.03, BAY[2])),
+        mesh("GlowR", "Box", "Glow", position=(BAY[0] / 2, 0.04, 0), scale=(0.3, 0.03, BAY[2])),
+        mesh("GlowTop", "Box", "Glow", position=(0, 0.04, BAY[2] / 2), scale=(BAY[0] + 0.3, 0.03, 0.3)),
+        obj("Caption", [label("最后一个\n空车位", 110, "#FFE45CFF"), comp("BillBoard")], position=(0, 0.3, 0.5)),
+    ])
     return obj("ParkingSlot", [
         comp("ParkingSlots", normal=ref("Normal"), locked=ref("Locked")),
         comp("BoxCollider", size=[BAY[0] + 0.2, 0.2, BAY[2] + 0.2]),
@@ -255,6 +273,7 @@ def parking_slot():
         obj("StopPoint", position=(0, 0.5, 0)),
         normal,
         locked,
+        last_free,
     ])
 
 
@@ -433,6 +452,12 @@ def level_hud():
                                                                                 raycast=False)]),
             text_ui("Count", "0", 56, rect((0, 0), (1, 1), (0, 0.5), (100, 0), (-110, 0)), align="MiddleLeft"),
         ]),
+        # Shown for a moment by the tap feedback when a tap finds every usable slot taken; it sits
+        # over the lot's upper half and takes no taps.
+        ui("Note", rect((0.5, 0), None, (0.5, 0.5), (0, 1000), (620, 120)), [image("#C62828E6", "button",
+                                                                                   raycast=False)], [
+            text_ui("Label", "车位已满!先送走车辆", 50),
+        ], active=False),
     ])
 
 
@@ -528,6 +553,7 @@ TEMPLATES = {
     "Bus": bus,
     "Passenger": passenger,
     "HitEffect": hit_effect,
+    "BlockerGlow": blocker_glow,
     "ParkingSlot": parking_slot,
     "Garage": garage,
     "RoadRing": road_ring,

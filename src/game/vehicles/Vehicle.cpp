@@ -1,7 +1,5 @@
 #include "game/vehicles/Vehicle.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
@@ -17,10 +15,13 @@
 #include "game/presentation/EffectsManager.h"
 #include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
+#include "game/presentation/TapFeedback.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+
+#include <algorithm>
 
 namespace Lumo::Scripts {
 
@@ -73,6 +74,7 @@ void Vehicle::OnMouseDown() {
 
     Engine::RaycastHit hit;
     if (CheckForVehicleInFront(hit)) {
+        if (TapFeedback::instance) TapFeedback::instance->ShowBlocker(*hit.collider->GetComponent<Vehicle>());
         isMovingStraight = true;
         isMovingForward = true;
         // One unit past the blocker's face, so that the two vehicles are sure to touch.
@@ -84,6 +86,7 @@ void Vehicle::OnMouseDown() {
     slot = ParkingManager::instance->CheckForFreeSlot();
     if (!slot.IsSet()) {
         Engine::Log::Write("All Slots are Full");
+        if (TapFeedback::instance) TapFeedback::instance->ShowNoFreeSlot(*this);
         return;
     }
     if (garage) garage->RemoveObstacle(this);

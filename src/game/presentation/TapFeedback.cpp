@@ -1,0 +1,74 @@
+#include "game/presentation/TapFeedback.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace Lumo::Scripts {
+
+Engine::Ref<TapFeedback> TapFeedback::instance;
+
+void TapFeedback::Awake() { instance = this; }
+
+void TapFeedback::Start() {
+    if (note) note->SetActive(false);
+    Engine::StartCoroutine(*this, WatchSlots());
+}
+
+void TapFeedback::ShowBlocker(Vehicle& blocker) {
+    if (!blockerGlow) return;
+    Engine::GameObject* glow = GetWorld().Instantiate(*blockerGlow, blocker.transform);
+    // The template's frame is one unit square: it takes the box's footprint, a little wider.
+    glm::vec3 size(1.0f);
+    if (const auto* box = blocker.GetComponent<Engine::BoxCollider>()) size = box->size;
+    glow->transform.localPosition = glm::vec3(0.0f);
+    glow->transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    glow->transform.localScale = glm::vec3(size.x + 0.6f, 1.0f, size.z + 0.6f);
+}
+
+void TapFeedback::ShowNoFreeSlot(Vehicle& tapped) {
+    // A head-shake of the body only: the vehicle itself keeps its heading, which its next exit
+    // reads. A vehicle without a body shakes as a struck one does.
+    if (tapped.gameObject->ChildCount() == 0) {
+        tapped.ShakeVehicle();
+    } else {
+        Engine::Transform& body = tapped.gameObject->Child(0)->transform;
+        Engine::Tweens::Of(*this)
+            .ShakeRotation(body, ShakeSeconds, {0.0f, ShakeDegrees, 0.0f}, 8, 0.0f, true)
+            .SetOwner(tapped);
+    }
+    if (!note) return;
+    note->SetActive(true);
+    hideNote.Kill();
+    hideNote = Engine::Tweens::Of(*this).DelayedCall(
+        NoteSeconds, [this] { note->SetActive(false); }, this);
+}
+
+void TapFeedback::MarkLastFreeSlot() {
+    const auto& parking = ParkingManager::instance;
+    if (!parking) return;
+    int free = 0;
+    for (const auto& slot : parking->slots)
+        if (slot && !slot->isOccupied) ++free;
+    for (const auto& slot : parking->slots) {
+        if (!slot) continue;
+        if (Engine::Transform* mark = slot->transform->Find(LastFreeMark))
+            mark->gameObject->SetActive(free == 1 && !slot->isOccupied);
+    }
+}
+
+Engine::Routine TapFeedback::WatchSlots() {
+    while (true) {
+        MarkLastFreeSlot();
+        co_await Engine::WaitForSeconds(SlotCheckSeconds);
+    }
+}
+
+LUMO_REGISTER_COMPONENT(Lumo::Scripts::TapFeedback, "TapFeedback");
+
+}  // namespace Lumo::Scripts
