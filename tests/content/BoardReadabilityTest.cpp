@@ -36,8 +36,10 @@ constexpr float kMinShortSide = 32.0f;
 constexpr float kMinLargestSpan = 0.75f * kWidth;
 constexpr int kMinFigureHeight = 14;
 constexpr std::uint64_t kSeed = 1;
-// The queue has walked in by then; nothing in the lot has moved.
-constexpr double kPictureAt = 3.0;
+// The first passenger reaches the head of the queue after 0.6 s and stands there; the next ones
+// are still on their way, and nothing in the lot has moved. (Every frame up to the picture is
+// drawn, so later pictures cost more.)
+constexpr double kPictureAt = 0.7;
 
 struct LotVehicle {
     std::string path;
@@ -160,7 +162,7 @@ protected:
         board = Measure(kAssets + "/scenes/" + GetParam(), error);
         ASSERT_TRUE(error.empty()) << error;
         ASSERT_FALSE(board.vehicles.empty());
-        // One picture per level serves all its tests: drawing seconds of play takes a while.
+        // One picture per level serves all its tests run in one process.
         static std::map<std::string, LevelAssets::Picture> pictures;
         if (!pictures.count(GetParam())) {
             LevelAssets::Picture taken;
@@ -218,9 +220,10 @@ TEST_P(BoardReadabilityTest, VehiclesAreAtLeastThirtyTwoPixelsAcrossAndTheRouteS
                 board.queueHead.y <= kHeight);
 }
 
-TEST_P(BoardReadabilityTest, TheLargestLevelsVehiclesSpanThreeQuartersOfTheWidth) {
-    const bool largest = GetParam() == SmallestAndLargest().back();
-    if (!largest) GTEST_SKIP() << "only the largest level has to fill the width";
+// The level with the most lot vehicles has to fill the screen's width.
+class LargestLevelTest : public BoardReadabilityTest {};
+
+TEST_P(LargestLevelTest, ItsVehiclesSpanThreeQuartersOfTheWidth) {
     float left = 1e9f, right = -1e9f;
     for (const LotVehicle& v : board.vehicles) {
         left = std::min(left, v.left);
@@ -282,7 +285,7 @@ TEST_P(BoardReadabilityTest, TheQueuedFiguresStandAtLeastFourteenPixelsTall) {
     while (IsColour({head.x, static_cast<float>(top - 1)}, figurePalette, colour)) --top;
     while (IsColour({head.x, static_cast<float>(bottom + 1)}, figurePalette, colour)) ++bottom;
     const int height = bottom - top + 1;
-    EXPECT_GE(height, kMinFigureHeight) << "the head figure is " << height << " px tall";
+    EXPECT_GE(height, kMinFigureHeight) << "the figure is " << height << " px tall";
     // Its colour fills most of its box (arms and eyes are the rest).
     int filled = 0, all = 0;
     for (int y = top; y <= bottom; ++y)
@@ -298,6 +301,7 @@ std::string FileName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BoardReadabilityTest, ::testing::ValuesIn(SmallestAndLargest()), FileName);
+INSTANTIATE_TEST_SUITE_P(Levels, LargestLevelTest, ::testing::Values(SmallestAndLargest().back()), FileName);
 
 }  // namespace
 }  // namespace Lumo::Tools

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
-# level 14 (a garage), its passenger sort offer, the largest level and the map.
+# level 14 (a garage), a blocked tap there (the vehicle in the way lights up), its passenger sort
+# offer, the largest level, the map, and the map just after a level was won.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
 set -eu
@@ -34,13 +35,23 @@ shot win-panel 23 --script "$work/win.txt"
 prefs "$work/garage-level.prefs" 14
 shot garage-level 2 --scene-file "$assets/scenes/Level_14.json"
 
+# Van_02 drives into Van_03, which lights up; the picture is taken while the bump is under way.
+printf 'step 1\ntap Vehicles/Van_02\nstep 0.12\n' >"$work/blocked.txt"
+prefs "$work/blocked-tap.prefs" 14
+shot blocked-tap 1.12 --scene-file "$assets/scenes/Level_14.json" --script "$work/blocked.txt"
+
 # The sort button asks for an interstitial first; its stand-in is closed.
 printf 'step 1\nclick PowerUps/Buttons/SortPassengers\nstep 0.2\nad close\nstep 0.5\n' >"$work/sort.txt"
 prefs "$work/power-up-panel.prefs" 14
 shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_14.json" --script "$work/sort.txt"
 
-prefs "$work/largest-level.prefs" 40
-shot largest-level 2 --scene-file "$assets/scenes/Level_40.json"
+prefs "$work/largest-level.prefs" 35
+shot largest-level 2 --scene-file "$assets/scenes/Level_35.json"
 
 prefs "$work/map.prefs" 12
 shot map 2
+
+# Level 12 won: the road last showed 12 and the counter stands at 13, so the map plays its advance.
+printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":13,"RoadLevel":12},"strings":{}}\n' \
+    >"$work/map-level-gain.prefs"
+shot map-level-gain 3

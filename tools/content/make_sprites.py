@@ -368,16 +368,6 @@ def draw_road():
     return c
 
 
-def draw_star():
-    c = Canvas(128, 128)
-    s = star(64, 68, 58, 26)
-    c.shadow(s, 0.3, 4, 6)
-    c.fill(grow(s, 4), hex_colour("#C07A00"), soft=1.5)
-    c.fill(s, hex_colour("#FFC928"))
-    c.fill(star(64, 62, 30, 14), (1.0, 1.0, 1.0, 0.3))
-    return c
-
-
 def draw_close():
     c = Canvas(96, 96)
     cross = union(segment(28, 28, 68, 68, 8), segment(68, 28, 28, 68, 8))
@@ -433,7 +423,6 @@ SPRITES = {
     "marker_current": draw_marker_current,
     "marker_gift": draw_marker_gift,
     "road": draw_road,
-    "star": draw_star,
     "icon_close": draw_close,
     "icon_passenger": draw_passenger,
     "age_12": lambda: age_badge("12+", "#2F7FD8"),

@@ -404,13 +404,13 @@ def card_button(name, text, colour, pos, size=(560, 150), icon=None, text_size=6
     return button(name, rect((0.5, 0), None, (0.5, 0), pos, size), colour, children)
 
 
-def result_panel(name, title, subtitle, banner_colour, buttons, extra=None, components=None):
+def result_panel(name, title, subtitle, banner_colour, buttons, extra=None, components=None, subtitle_y=380):
     """A result panel: the screen dimmed, a card with a banner, a line of text and its buttons."""
     card = panel("Card", rect((0.5, 0.5), None, (0.5, 0.5), (0, 40), (820, 900)), children=[
         panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (700, 170)), banner_colour, [
             text_ui("Title", title, 84),
         ], sprite="button"),
-        text_ui("Subtitle", subtitle, 52, rect((0.5, 0), None, (0.5, 0), (0, 380), (720, 140)), INK_TEXT),
+        text_ui("Subtitle", subtitle, 52, rect((0.5, 0), None, (0.5, 0), (0, subtitle_y), (720, 140)), INK_TEXT),
     ] + (extra or []) + buttons)
     return ui(name, fill_rect(), [image(DIM)] + (components or []), [card], active=False)
 
@@ -418,12 +418,10 @@ def result_panel(name, title, subtitle, banner_colour, buttons, extra=None, comp
 def level_screen():
     """The level's result panels, over everything else of the level, with the UIManager on the
     root; the level scene gives it the restart button and the caption of the LevelHud."""
-    stars = [ui("Star%d" % i, rect((0.5, 0), None, (0.5, 0.5), (x, y), (s, s)), [image("#FFFFFFFF", "star",
-                                                                                         raycast=False)])
-             for i, (x, y, s) in enumerate([(-210, 250, 150), (0, 215, 190), (210, 250, 150)])]
+    # No rating: every win is the same win, so the panel says only what is true.
     win = result_panel("WinPanel", "恭喜过关!", "所有乘客都坐上车啦", "#2EAD5BFF", [
-        card_button("Next", "下一关", "#2EAD5BFF", (0, 600), (600, 170), text_size=68),
-    ], extra=stars)
+        card_button("Next", "下一关", "#2EAD5BFF", (0, 560), (600, 170), text_size=68),
+    ], subtitle_y=300)
     lose = result_panel("GameOverPanel", "车位满了", "没有乘客能上车了\n再试一次吧!", "#E5533DFF", [
         card_button("Restart", "重新开始", "#FF9F1AFF", (0, 540), (600, 160), text_size=64),
         card_button("Skip", "跳过本关", "#5C7A99FF", (0, 720), (460, 120), text_size=50),
