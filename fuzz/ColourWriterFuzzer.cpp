@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Engine::Log::Clear();
-    Engine::World world({LUMO_SOURCE_ASSETS, ""});
+    // The shipped templates never change, so one world keeps them built between inputs.
+    static Engine::World world({LUMO_SOURCE_ASSETS, ""});
     Engine::SceneLoader loader(world);
     const Engine::SceneLoader::Result loaded = loader.LoadText(text, "fuzzed.json");
     if (!loaded.errors.empty()) return 0;

@@ -20,12 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of this process's own, memory-backed when the system has one (so the store's syncs
+// cost nothing), removed when the run ends.
+fs::path ScratchFolder() {
+    static const struct Folder {
+        fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                        ("lumo-fuzz-scene-" + std::to_string(::getpid()));
+        Folder() {
+            fs::remove_all(path);
+            fs::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
+}
+
 // A folder whose entries link to the shipped assets, except templates/, which holds links to the
 // shipped templates and the fuzzed one.
 const fs::path& TemplateAssets() {
     static const fs::path root = [] {
-        const fs::path dir = fs::temp_directory_path() / ("lumo-fuzz-scene-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        const fs::path dir = ScratchFolder() / "assets";
         fs::create_directories(dir / "templates");
         for (const auto& entry : fs::directory_iterator(LUMO_SOURCE_ASSETS))
             if (entry.path().filename() != "templates") fs::create_symlink(entry.path(), dir / entry.path().filename());
@@ -54,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             R"({"format": "lumopark-scene", "version": 1, "name": "Copy", "objects": [{"name": "Copy", "template": "Fuzzed"}]})",
             "copy.json");
     } else {
-        Engine::World world({LUMO_SOURCE_ASSETS, ""});
+        // The shipped templates never change, so one world keeps them built between inputs.
+        static Engine::World world({LUMO_SOURCE_ASSETS, ""});
         Engine::SceneLoader(world).LoadText(text, "fuzzed.json");
     }
     return 0;

@@ -17,13 +17,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of this process's own, memory-backed when the system has one (so the store's syncs
+// cost nothing), removed when the run ends.
+fs::path ScratchFolder() {
+    static const struct Folder {
+        fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                        ("lumo-fuzz-settings-" + std::to_string(::getpid()));
+        Folder() {
+            fs::remove_all(path);
+            fs::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
+}
+
 const fs::path& PrefsFile() {
-    static const fs::path file = [] {
-        const fs::path dir = fs::temp_directory_path() / ("lumo-fuzz-settings-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir / "prefs.json";
-    }();
+    static const fs::path file = ScratchFolder() / "prefs.json";
     return file;
 }
 

@@ -1,7 +1,9 @@
-// Feeds the headless driver's command parser: each line of the text is one command to a fresh
-// world on the shipped game's first scene, as lumopark-sim would run it. Every reply must be one
-// JSON object. `step` and `drag` lines asking for more than a quarter of a second are skipped:
-// running long is what they are for, and a fuzzer would only spend its time there.
+// Feeds the headless driver's command parser: each line of the text is one command, as
+// lumopark-sim would run it, to a world opened afresh on the level tool's smallest test level (two cars, a bus,
+// the level screen), whose frames cost a fraction of a shipped level's. Every reply must be one
+// JSON object. Time is what the game spends, not the parser, so an input runs until its world
+// has played half a second: `step` and `drag` lines asking for more than a quarter of a second,
+// and `bot on` (whose planner thinks for up to two seconds), are skipped.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +17,17 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
 
 namespace {
+
+constexpr std::int64_t kFramesPerInput = 60;
 
 bool TakesLong(const std::string& line) {
     std::istringstream words(line);
     std::string command, word, last;
     words >> command;
+    if (command == "bot") return words >> word && word == "on";
     if (command != "step" && command != "drag") return false;
     while (words >> word) last = word;
     char* end = nullptr;
@@ -37,14 +43,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // One world for the whole run keeps the level's templates built; each input opens the level
+    // afresh on empty settings, so it does not depend on the inputs before it.
+    static Engine::World world({LUMO_FUZZ_LEVEL_ASSETS, ""});
+    static const bool quiet = [] {
+        world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+        return true;
+    }();
+    (void)quiet;
     Engine::Log::Clear();
     Engine::SeedSource::SetSeed(1);
-    Engine::World world({LUMO_SOURCE_ASSETS, ""});
-    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+    world.Prefs().DeleteAll();
+    if (!world.LoadSceneFileNow(LUMO_FUZZ_LEVEL_ASSETS "/scenes/pair.json").empty()) std::abort();
     Engine::SimDriver driver(world);
-    if (!world.LoadSceneNow(0).empty()) std::abort();
+    const std::int64_t firstFrame = world.FrameCount();
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
-    for (std::string line; !driver.QuitRequested() && std::getline(lines, line);) {
+    for (std::string line; !driver.QuitRequested() && world.FrameCount() - firstFrame < kFramesPerInput &&
+                           std::getline(lines, line);) {
         if (TakesLong(line)) continue;
         const std::string reply = driver.Execute(line);
         if (!reply.empty() && !nlohmann::json::parse(reply, nullptr, false).is_object()) std::abort();

@@ -146,6 +146,7 @@ TEST_F(SettingsStoreTest, UnparsableOrForeignFilesStartEmpty) {
         EXPECT_TRUE(store.ToJson().empty()) << text;
         EXPECT_FALSE(fs::exists(file)) << text;
         EXPECT_EQ(ReadFile(file.string() + ".damaged"), text);
+        fs::remove(file.string() + ".damaged");
     }
 }
 

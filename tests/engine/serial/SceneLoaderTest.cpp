@@ -286,13 +286,15 @@ std::string TemplateChain(int count) {
 
 TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhaustingTheStack) {
     const std::string tooDeep = "deep.json: malformed JSON: nested more than 512 levels deep";
-    const std::string chainError =
-        "deep.json: Car: deep.json: templates.T0: deep.json: t: deep.json: templates.T1: deep.json: t: ";
+    // Each template's error line carries the one of the template it copies.
+    std::string chainError = "deep.json: Car: ";
+    for (int i = 0; i < 16; ++i) chainError += "deep.json: templates.T" + std::to_string(i) + ": t: ";
+    chainError += "deep.json: templates.T16: templates use one another more than 16 deep";
     const std::pair<std::string, std::string> cases[] = {
         {SceneText(NestedChildren(65)),
          "deep.json: " + [] {
              std::string path = "n";
-             for (int i = 1; i < 64; ++i) path += "/n";
+             for (int i = 1; i < 65; ++i) path += "/n";
              return path;
          }() + ": children: objects nest more than 64 levels deep"},
         {SceneText(NestedChildren(20000)), tooDeep},
@@ -323,9 +325,7 @@ TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhau
         SCOPED_TRACE(chain);
         const SceneLoader::Result result =
             SceneLoader(world).LoadText(SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(chain)), "deep.json");
-        ASSERT_EQ(result.errors.size(), 1u);
-        EXPECT_THAT(result.errors[0], StartsWith(chainError));
-        EXPECT_THAT(result.errors[0], ::testing::EndsWith("templates use one another more than 16 deep"));
+        EXPECT_THAT(result.errors, ElementsAre(chainError));
     }
 }
 

@@ -64,7 +64,7 @@ TEST(BrokenRoster, EveryCommandNamesTheBadEntryOrPlaysWithoutItAndNoneCrashes) {
         // The three vehicles the game plays: two cars of four seats and a bus.
         const ToolProcess::Result solve = Level("solve", file, " --deals 2 --budget-ms 200");
         EXPECT_EQ(solve.status, 0) << solve.output;
-        EXPECT_NE(solve.output.find("won"), std::string::npos) << solve.output;
+        EXPECT_NE(solve.output.find("2 deals (seeds 1-2): winnable 1.000"), std::string::npos) << solve.output;
     }
 }
 
