@@ -12,7 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);

@@ -1,15 +1,15 @@
 #include "ColourWriter.h"
 
+#include "JsonSpans.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serial/SceneLoader.h"
+#include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-
-#include "JsonSpans.h"
-#include "engine/scene/GameObject.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
-#include "game/level/VehicleController.h"
 
 namespace Lumo::Tools {
 
