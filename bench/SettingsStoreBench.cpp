@@ -2,13 +2,12 @@
 // written on its own (one Flush per change, as a store that writes through would), against the
 // whole burst in one write at the end of the frame.
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+#include "engine/store/SettingsStore.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
-
-#include "engine/store/SettingsStore.h"
+#include <unistd.h>
 
 namespace {
 

@@ -2,17 +2,17 @@
 // fixed rotation of the seven colours and rewritten; the writer either refuses with a reason or
 // returns a text that loads with exactly those colours (it checks that itself, and so does this).
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "ColourWriter.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
 #include "game/vehicles/Vehicle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded.errors.empty()) return 0;
     const std::vector<Lumo::Scripts::Vehicle*> roster = Lumo::Tools::ColourWriter::RosterOf(loaded.roots);
     std::vector<ColorEnum> colours;
-    for (std::size_t i = 0; i < roster.size(); ++i) colours.push_back(AllColorEnums[(i * 3 + 1) % AllColorEnums.size()]);
+    for (std::size_t i = 0; i < roster.size(); ++i)
+        colours.push_back(AllColorEnums[(i * 3 + 1) % AllColorEnums.size()]);
     std::string out, error;
     if (!Lumo::Tools::ColourWriter::Write(world, "fuzzed.json", text, colours, out, error)) {
         if (error.empty()) std::abort();

@@ -4,17 +4,16 @@
 // mutated scenes still meet real templates and materials. Refusals are fine; crashes, leaks,
 // undefined behaviour and hangs are not.
 
-#include <unistd.h>
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/serial/SceneLoader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/log/Log.h"
-#include "engine/scene/World.h"
-#include "engine/serial/SceneLoader.h"
+#include <unistd.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Feeds the settings store's file reader. Each text becomes the settings file; the store must
 // open it (or set it aside), and what it kept must survive a write and a second open unchanged.
 
-#include <unistd.h>
+#include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/log/Log.h"
-#include "engine/store/SettingsStore.h"
+#include <unistd.h>
 
 namespace {
 
@@ -51,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = PrefsFile().string();
     Engine::Log::Clear();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     nlohmann::json kept;
     {
         Engine::SettingsStore store(path);

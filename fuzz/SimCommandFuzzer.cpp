@@ -5,12 +5,6 @@
 // has played half a second: `step` and `drag` lines asking for more than a quarter of a second,
 // and `bot on` (whose planner thinks for up to two seconds), are skipped.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <sstream>
-#include <string>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -18,6 +12,12 @@
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::SimDriver driver(world);
     const std::int64_t firstFrame = world.FrameCount();
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
-    for (std::string line; !driver.QuitRequested() && world.FrameCount() - firstFrame < kFramesPerInput &&
-                           std::getline(lines, line);) {
+    for (std::string line;
+         !driver.QuitRequested() && world.FrameCount() - firstFrame < kFramesPerInput && std::getline(lines, line);) {
         if (TakesLong(line)) continue;
         const std::string reply = driver.Execute(line);
         if (!reply.empty() && !nlohmann::json::parse(reply, nullptr, false).is_object()) std::abort();

@@ -3,10 +3,9 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetKind.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>

@@ -135,9 +135,8 @@ nlohmann::json SimDriver::Dump(const std::string& path) const {
 }
 
 nlohmann::json SimDriver::SceneReply() const {
-    return {{"buildIndex", world.ActiveSceneIndex()},
-            {"name", world.ActiveSceneName()},
-            {"path", world.ActiveScenePath()}};
+    return {
+        {"buildIndex", world.ActiveSceneIndex()}, {"name", world.ActiveSceneName()}, {"path", world.ActiveScenePath()}};
 }
 
 nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& handled) {

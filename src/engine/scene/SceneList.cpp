@@ -2,10 +2,9 @@
 
 #include "engine/serial/JsonReader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
@@ -18,7 +17,8 @@ std::vector<std::string> SceneList::Load(const std::string& listFile) {
     if (std::string error; !JsonReader::Parse(in, doc, error)) return {label + ": " + error};
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != "lumopark-scene-list")
         return {label + ": format: expected \"lumopark-scene-list\""};
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1) return {label + ": version: only version 1 is known"};
+    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
+        return {label + ": version: only version 1 is known"};
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) return {label + ": scenes: missing or not a list"};
     std::vector<std::string> errors;
     std::vector<Entry> read;

@@ -20,7 +20,7 @@ namespace Engine {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",     "position", "rotation",
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
                                            "scale", "components", "children", "template"};
 
 // "./Child", "../Sibling", "." and ".." start from the object holding the reference.

@@ -1,20 +1,19 @@
 #include "engine/store/SettingsStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/log/Log.h"
+#include "engine/store/AtomicFile.h"
+#include "engine/store/SettingsBackend.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
-
-#include "engine/log/Log.h"
-#include "engine/store/AtomicFile.h"
-#include "engine/store/SettingsBackend.h"
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine {
 
@@ -46,10 +45,10 @@ std::variant<int, std::string> DecodeEntry(const std::string& key, const std::st
         problem = key + " is not valid JSON";
     } else if (value.is_string()) {
         return value.get<std::string>();
-    } else if (value.is_number_unsigned() ? value.get<unsigned long long>() <= std::numeric_limits<int>::max()
-                                          : value.is_number_integer() &&
-                                                value.get<long long>() >= std::numeric_limits<int>::min() &&
-                                                value.get<long long>() <= std::numeric_limits<int>::max()) {
+    } else if (value.is_number_unsigned()
+                   ? value.get<unsigned long long>() <= std::numeric_limits<int>::max()
+                   : value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+                         value.get<long long>() <= std::numeric_limits<int>::max()) {
         return static_cast<int>(value.get<long long>());
     } else {
         problem = key + " is neither a 32-bit integer nor a string";
@@ -349,7 +348,8 @@ void SettingsStore::LoadEntries() {
 
     std::vector<std::string> failures;
     for (const auto& key : damaged) {
-        if (const std::string failure = backend->SetAside(key); !failure.empty()) failures.push_back(key + ": " + failure);
+        if (const std::string failure = backend->SetAside(key); !failure.empty())
+            failures.push_back(key + ": " + failure);
     }
     std::string line = "Settings in " + backend->Describe() + " are damaged (" + JoinProblems(problems) + "); ";
     if (failures.empty()) {
@@ -364,10 +364,10 @@ void SettingsStore::LoadEntries() {
 
 void SettingsStore::StoreEntry(const std::string& key) {
     const Value& value = values.at(key);
-    const std::string text =
-        std::holds_alternative<int>(value)
-            ? std::to_string(std::get<int>(value))
-            : nlohmann::json(std::get<std::string>(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = std::holds_alternative<int>(value)
+                                 ? std::to_string(std::get<int>(value))
+                                 : nlohmann::json(std::get<std::string>(value))
+                                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (const std::string error = backend->Write(key, text); !error.empty()) {
         Log::Error("Could not save settings to " + backend->Describe() + ": " + error);
     }

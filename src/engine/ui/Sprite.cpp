@@ -1,13 +1,12 @@
 #include "engine/ui/Sprite.h"
 
-#include <stb/stb_image.h>
+#include "engine/assets/AssetStore.h"
+#include "engine/serial/JsonReader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "engine/assets/AssetStore.h"
-#include "engine/serial/JsonReader.h"
+#include <stb/stb_image.h>
 
 namespace Engine {
 

@@ -1,7 +1,5 @@
 #include "game/flow/LevelManager.h"
 
-#include <algorithm>
-
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -10,6 +8,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Lumo::Scripts {
@@ -62,9 +61,7 @@ void LevelManager::LoadScene(Engine::World& world) {
     }
 }
 
-int LevelManager::GetCurrentLeveLNumber(Engine::World& world) {
-    return PlayerPrefsManager::LevelNumber(world.Prefs());
-}
+int LevelManager::GetCurrentLeveLNumber(Engine::World& world) { return PlayerPrefsManager::LevelNumber(world.Prefs()); }
 
 int LevelManager::GetCurrentSceneBuildIndex(Engine::World& world) { return world.ActiveSceneIndex(); }
 

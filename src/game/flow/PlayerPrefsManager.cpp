@@ -1,8 +1,8 @@
 #include "game/flow/PlayerPrefsManager.h"
 
-#include <algorithm>
-
 #include "engine/store/SettingsStore.h"
+
+#include <algorithm>
 
 namespace Lumo::Scripts {
 

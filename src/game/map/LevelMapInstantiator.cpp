@@ -1,8 +1,5 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,6 +14,9 @@
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/map/GiftBox.h"
 #include "game/presentation/SoundController.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Map {
 

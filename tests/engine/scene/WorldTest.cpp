@@ -7,10 +7,9 @@
 #include "engine/scene/SceneList.h"
 #include "engine/store/SettingsStore.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
 #include <unistd.h>
 
 namespace Engine {
@@ -116,9 +115,8 @@ TEST_F(WorldTest, SceneLoadWakesShownObjectsInPreOrderAndStartsThemBeforeTheFirs
     EXPECT_EQ(world.ActiveScenePath(), "Tests/Lifecycle");
 
     world.Process(kFrame);
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start", "Spawner:Start", "B:Start",
-                            "step"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start",
+                                          "Spawner:Start", "B:Start", "step"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 }
@@ -157,8 +155,8 @@ TEST_F(WorldTest, AnObjectHiddenBeforeItsFirstFrameStartsOnlyAfterItIsShownAgain
     GameObject* a2 = world.Find("A")->Child(1);
     a2->SetActive(true);
     a2->SetActive(false);
-    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable",
-                                          "A2a:OnDisable"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable", "A2a:OnDisable"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 

@@ -230,7 +230,9 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
-        nlohmann::json doc = {{"format", "lumopark-scene"}, {"version", 1}, {"name", "Inline"},
+        nlohmann::json doc = {{"format", "lumopark-scene"},
+                              {"version", 1},
+                              {"name", "Inline"},
                               {"objects", nlohmann::json::array({nlohmann::json::parse(c.object)})}};
         SceneLoader::Result result = SceneLoader(world).LoadJson(doc, "inline.json");
         EXPECT_THAT(result.errors, ElementsAre(c.error));
@@ -291,12 +293,13 @@ TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhau
     for (int i = 0; i < 16; ++i) chainError += "deep.json: templates.T" + std::to_string(i) + ": t: ";
     chainError += "deep.json: templates.T16: templates use one another more than 16 deep";
     const std::pair<std::string, std::string> cases[] = {
-        {SceneText(NestedChildren(65)),
-         "deep.json: " + [] {
-             std::string path = "n";
-             for (int i = 1; i < 65; ++i) path += "/n";
-             return path;
-         }() + ": children: objects nest more than 64 levels deep"},
+        {SceneText(NestedChildren(65)), "deep.json: " +
+                                            [] {
+                                                std::string path = "n";
+                                                for (int i = 1; i < 65; ++i) path += "/n";
+                                                return path;
+                                            }() +
+                                            ": children: objects nest more than 64 levels deep"},
         {SceneText(NestedChildren(20000)), tooDeep},
         {SceneText(std::string(100000, '[') + std::string(100000, ']')), tooDeep},
         {SceneText(R"({"name": "Car"})", R"({"Deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
@@ -306,7 +309,8 @@ TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhau
                  std::string deep;
                  for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
                  return deep + "1" + std::string(100000, '}');
-             }() + "}}",
+             }() +
+             "}}",
          tooDeep},
     };
     for (const auto& [text, error] : cases) {
@@ -317,14 +321,14 @@ TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhau
     }
     // The real levels' nesting loads.
     EXPECT_THAT(SceneLoader(world).LoadText(SceneText(NestedChildren(63)), "deep.json").errors, IsEmpty());
-    EXPECT_THAT(SceneLoader(world).LoadText(SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(16)),
-                                            "deep.json")
+    EXPECT_THAT(SceneLoader(world)
+                    .LoadText(SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(16)), "deep.json")
                     .errors,
                 IsEmpty());
     for (int chain : {17, 3000}) {
         SCOPED_TRACE(chain);
-        const SceneLoader::Result result =
-            SceneLoader(world).LoadText(SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(chain)), "deep.json");
+        const SceneLoader::Result result = SceneLoader(world).LoadText(
+            SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(chain)), "deep.json");
         EXPECT_THAT(result.errors, ElementsAre(chainError));
     }
 }

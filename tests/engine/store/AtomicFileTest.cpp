@@ -1,12 +1,11 @@
 #include "engine/store/AtomicFile.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,8 +83,8 @@ TEST_F(AtomicFileTest, AFailedWriteSaysWhyAndLeavesWhatWasThere) {
         {dir / "folder.json", (dir / "folder.json").string() + " is not a regular file"},
         {dir / "missing" / "prefs.json",
          "cannot create " + (dir / "missing" / "prefs.json").string() + ".tmp: No such file or directory"},
-        {dir / "dangling.json", "cannot follow the link " + (dir / "dangling.json").string() +
-                                    ": No such file or directory"},
+        {dir / "dangling.json",
+         "cannot follow the link " + (dir / "dangling.json").string() + ": No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());

@@ -189,7 +189,8 @@ TEST_F(SettingsStoreTest, ABurstOfChangesIsOneWriteAtTheFlush) {
     ASSERT_EQ(::stat(file.c_str(), &now), 0);
     // One rename put a new file in place.
     EXPECT_NE(now.st_ino, was.st_ino);
-    EXPECT_EQ(Engine::SettingsStore(file.string()).ToJson(), nlohmann::json({{"LVLPRGRS", 5}, {"LoadedLevels", "20,21"}}));
+    EXPECT_EQ(Engine::SettingsStore(file.string()).ToJson(),
+              nlohmann::json({{"LVLPRGRS", 5}, {"LoadedLevels", "20,21"}}));
     // A flush with nothing new writes nothing.
     store.Flush();
     struct stat after {};

@@ -6,9 +6,8 @@
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 #include <sstream>

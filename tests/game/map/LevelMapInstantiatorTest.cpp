@@ -1,16 +1,15 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <limits>
-#include <string>
-#include <vector>
-
 #include "engine/scene/World.h"
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/map/MapFixture.h"
 #include "services/PublisherServices.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace Map {
 namespace {

@@ -2,15 +2,14 @@
 // entries out, validate names them, deal and changecolor refuse the file and leave it whole, and
 // solve plays the roster as the game does.
 
-#include <gtest/gtest.h>
+#include "SimProcess.h"
+#include "tools/ToolProcess.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "SimProcess.h"
-#include "tools/ToolProcess.h"
 
 namespace {
 
@@ -37,9 +36,8 @@ const BrokenRoster kCases[] = {
 };
 
 ToolProcess::Result Level(const std::string& command, const fs::path& file, const std::string& extra = "") {
-    return ToolProcess::Run("'" LUMO_LEVEL_BINARY "' " + command + " '" + file.string() + "' --assets '" + kAssets +
-                                "'" + extra,
-                            "", true);
+    return ToolProcess::Run(
+        "'" LUMO_LEVEL_BINARY "' " + command + " '" + file.string() + "' --assets '" + kAssets + "'" + extra, "", true);
 }
 
 TEST(BrokenRoster, EveryCommandNamesTheBadEntryOrPlaysWithoutItAndNoneCrashes) {
@@ -80,8 +78,8 @@ TEST(BrokenRoster, TheGameWaitsForThePassengersOfTheGoodEntriesOnly) {
         const SimProcess::Result run = passengers(c.fixture);
         EXPECT_EQ(run.status, 0);
         ASSERT_EQ(run.replies.size(), 2u);
-        EXPECT_EQ(run.replies[0]["log"],
-                  nlohmann::json::array({"Vehicles (VehicleController): " + c.problem.substr(std::string("Vehicles: ").size())}));
+        EXPECT_EQ(run.replies[0]["log"], nlohmann::json::array({"Vehicles (VehicleController): " +
+                                                                c.problem.substr(std::string("Vehicles: ").size())}));
         EXPECT_EQ(run.replies[1]["objects"][0]["components"], good.replies[1]["objects"][0]["components"]);
     }
 }
