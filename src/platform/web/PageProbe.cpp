@@ -1,5 +1,9 @@
 #include "platform/web/PageProbe.h"
 
+#include <emscripten/emscripten.h>
+
+#include <sstream>
+
 #include "engine/camera/Camera.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/driver/SimError.h"
@@ -11,13 +15,10 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/web/OpenAlAudioOutput.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
-
-#include <emscripten/emscripten.h>
-
-#include <sstream>
 
 namespace Engine {
 
@@ -64,6 +65,8 @@ nlohmann::json PageProbe::State() {
     const WebCanvas& canvas = app.Canvas();
     const WebInputBridge& input = app.Input();
     const GameObject* hit = world.System<PointerInput>().LastPressTarget();
+    nlohmann::json startup = nlohmann::json::array();
+    for (const WebApp::StartStep& step : app.StartSteps()) startup.push_back({{"step", step.name}, {"ms", step.ms}});
     return {{"ok", true},
             {"ready", ready},
             {"scene", {{"name", world.ActiveSceneName()}, {"buildIndex", world.ActiveSceneIndex()}}},
@@ -76,6 +79,9 @@ nlohmann::json PageProbe::State() {
              {{"css", {canvas.CssSize().x, canvas.CssSize().y}},
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},
             {"frames", app.Times().ToJson()},
+            {"audio", OpenAlAudioOutput::PageState()},
+            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}}},
+            {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};
 }
 
