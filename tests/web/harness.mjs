@@ -48,6 +48,9 @@ export function startServer(site = siteDir, port = 0) {
   const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', String(port), '--quiet', site], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  // However this process ends (a failed hook, an uncaught error), the server goes with it.
+  const killChild = () => { if (child.exitCode === null && child.signalCode === null) child.kill(); };
+  process.once('exit', killChild);
   return new Promise((resolve, reject) => {
     let out = '';
     let err = '';
@@ -65,6 +68,7 @@ export function startServer(site = siteDir, port = 0) {
         url: match[1],
         port: Number(new URL(match[1]).port),
         stop: () => new Promise((done) => {
+          process.removeListener('exit', killChild);
           // Stopped already (ended by itself or by a signal): nothing to wait for.
           if (child.exitCode !== null || child.signalCode !== null) return done();
           child.once('exit', () => done());
