@@ -1,16 +1,16 @@
 #include "platform/web/ConsoleLog.h"
 
-#include <emscripten/emscripten.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
+#include <emscripten/emscripten.h>
 #include <vector>
-
-#include "engine/log/Log.h"
 
 namespace Engine {
 
 namespace {
 
+// clang-format off
 EM_JS(void, lumo_console, (int level, const char* text), {
     var line = UTF8ToString(text);
     if (level == 2)
@@ -20,6 +20,7 @@ EM_JS(void, lumo_console, (int level, const char* text), {
     else
         console.log(line);
 });
+// clang-format on
 
 int ConsoleLevel(LogLevel level) {
     switch (level) {

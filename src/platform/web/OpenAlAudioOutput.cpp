@@ -1,12 +1,11 @@
 #include "platform/web/OpenAlAudioOutput.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
-
-#include "engine/audio/AudioClip.h"
+#include <emscripten/emscripten.h>
 
 namespace Engine {
 
@@ -16,6 +15,7 @@ namespace {
 // when the page comes back from the background; suspends it while the page is hidden. Touch
 // start is no gesture to Chrome, so the end of the touch resumes. A resume before the page was
 // ever touched would be refused with a console warning, so it waits for the first gesture.
+// clang-format off
 EM_JS(void, lumo_audio_watch, (), {
     var context = AL.currentCtx ? AL.currentCtx.audioCtx : null;
     if (!context) return;
@@ -35,13 +35,16 @@ EM_JS(void, lumo_audio_watch, (), {
             if (context.state == "running") context.suspend();
         });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, lumo_audio_state, (), {
     var audio = Module.lumoAudio;
     if (!audio) return 0;
     if (audio.context.state == "running") return 2;
     return audio.resuming ? 3 : 1;
 });
+// clang-format on
 
 ALCdevice* Device(void* d) { return static_cast<ALCdevice*>(d); }
 ALCcontext* Context(void* c) { return static_cast<ALCcontext*>(c); }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/audio/AudioOutput.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioOutput.h"
 
 namespace Engine {
 

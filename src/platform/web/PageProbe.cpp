@@ -1,9 +1,5 @@
 #include "platform/web/PageProbe.h"
 
-#include <emscripten/emscripten.h>
-
-#include <sstream>
-
 #include "engine/camera/Camera.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/driver/SimError.h"
@@ -19,6 +15,9 @@
 #include "platform/web/WebApp.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
+
+#include <emscripten/emscripten.h>
+#include <sstream>
 
 namespace Engine {
 

@@ -1,10 +1,5 @@
 #include "platform/web/WebApp.h"
 
-#include <emscripten/emscripten.h>
-
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/audio/Audio.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/input/PointerInput.h"
@@ -21,19 +16,27 @@
 #include "render/FontLocator.h"
 #include "render/Renderer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <emscripten/emscripten.h>
+
 namespace Engine {
 
 namespace {
 
 double Now() { return emscripten_get_now() / 1000.0; }
 
+// clang-format off
 EM_JS(void, lumo_show_step, (int step, int steps), {
     if (typeof window.lumoShowStep === "function") window.lumoShowStep(step, steps);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumo_show_notice, (const char* which), {
     if (typeof window.lumoShowNotice === "function") window.lumoShowNotice(UTF8ToString(which));
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/web/FrameTimes.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/web/FrameTimes.h"
 
 namespace Engine {
 

@@ -1,26 +1,27 @@
 #include "platform/web/WebCanvas.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
-#include <emscripten/html5_webgl.h>
+#include "engine/log/Log.h"
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/log/Log.h"
-#include "render/GlApi.h"
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
 
 namespace Engine {
 
 namespace {
 
 // A restored context has lost the extensions emscripten enabled when it was made.
+// clang-format off
 EM_JS(void, lumo_reenable_extensions, (int handle), {
     var context = GL.contexts[handle];
     if (!context) return;
     context.initExtensionsDone = false;
     GL.initExtensions(context);
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,15 +1,14 @@
 // lumopark.html: the game in a browser page, started at build index 0.
 
-#include <emscripten/emscripten.h>
-
-#include <memory>
-#include <string>
-
 #include "engine/log/Log.h"
 #include "platform/web/ConsoleLog.h"
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebApp.h"
 #include "services/ServicesSettings.h"
+
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -18,11 +17,13 @@ std::unique_ptr<Engine::WebApp> app;
 // Made first thing in main, so every line of the start reaches the console at its level.
 std::unique_ptr<Engine::ConsoleLog> console;
 
+// clang-format off
 EM_JS(void, lumo_show_failure, (const char* text), {
     var message = UTF8ToString(text);
     window.lumoError = message;
     if (typeof window.lumoShowFailure === "function") window.lumoShowFailure(message);
 });
+// clang-format on
 
 void Fail(const std::string& text) {
     Engine::Log::Error("lumopark: " + text);
