@@ -50,7 +50,7 @@ public:
         if (error) *error = err;
         return std::static_pointer_cast<T>(a);
     }
-    /// Longest chain of templates each using the next (a real level uses three).
+    /// Longest chain of templates each using the next (a real level uses two).
     static constexpr std::size_t kMaxTemplateNesting = 16;
 
     /// The template called `name`; null (and `error` set) when missing or broken.
