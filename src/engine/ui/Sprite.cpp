@@ -1,12 +1,11 @@
 #include "engine/ui/Sprite.h"
 
-#include <stb/stb_image.h>
+#include "engine/assets/AssetStore.h"
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "engine/assets/AssetStore.h"
+#include <stb/stb_image.h>
 
 namespace Engine {
 
@@ -88,9 +87,8 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
     return sprite;
 }
 
-const bool registered =
-    AssetStore::RegisterKind(AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite});
-
 }  // namespace
+
+AssetKind Sprite::Kind() { return AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite}; }
 
 }  // namespace Engine

@@ -1,12 +1,14 @@
 // lumopark.html: the game in a browser page, started at build index 0.
 
 #include "engine/log/Log.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebApp.h"
+#include "render/RenderSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <emscripten/emscripten.h>
-
 #include <memory>
 #include <string>
 
@@ -18,7 +20,7 @@ std::unique_ptr<Engine::WebApp> app;
 EM_JS(void, lumo_show_failure, (const char* text), {
     var message = UTF8ToString(text);
     window.lumoError = message;
-    if (typeof window.lumoShowFailure === "function") window.lumoShowFailure(message);
+    if (typeof window.lumoShowFailure == = "function") window.lumoShowFailure(message);
 });
 
 void Fail(const std::string& text) {
@@ -52,6 +54,11 @@ int main(int argc, char** argv) {
         Fail(text);
         return 2;
     }
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Engine::InstallRenderSystems();
     app = std::make_unique<Engine::WebApp>(std::move(options));
     std::string error;
     if (!app->Start(error)) {

@@ -61,8 +61,6 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
-
 // Marks where the frame's own steps run, after the pending Starts.
 class FrameProbe : public FrameSystem {
 public:
@@ -78,6 +76,7 @@ std::vector<std::string> Labels(const std::vector<TestRecorder*>& recorders) {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestRecorder>("TestRecorder");
         Log::SetEcho(false);
         world.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
         Events().clear();
@@ -112,9 +111,8 @@ TEST_F(WorldTest, SceneLoadWakesShownObjectsInPreOrderAndStartsThemBeforeTheFirs
     EXPECT_EQ(world.ActiveScenePath(), "Tests/Lifecycle");
 
     world.Process(kFrame);
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start", "Spawner:Start", "B:Start",
-                            "step"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start",
+                                          "Spawner:Start", "B:Start", "step"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 }
@@ -153,8 +151,8 @@ TEST_F(WorldTest, AnObjectHiddenBeforeItsFirstFrameStartsOnlyAfterItIsShownAgain
     GameObject* a2 = world.Find("A")->Child(1);
     a2->SetActive(true);
     a2->SetActive(false);
-    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable",
-                                          "A2a:OnDisable"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable", "A2a:OnDisable"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 

@@ -54,11 +54,10 @@ public:
     void Awake() override { ++HolderAwakes(); }
 };
 
-LUMO_REGISTER_COMPONENT(TestHolder, "TestHolder");
-
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestHolder>("TestHolder");
         Log::SetEcho(false);
         HolderAwakes() = 0;
     }
@@ -228,7 +227,9 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
-        nlohmann::json doc = {{"format", "lumopark-scene"}, {"version", 1}, {"name", "Inline"},
+        nlohmann::json doc = {{"format", "lumopark-scene"},
+                              {"version", 1},
+                              {"name", "Inline"},
                               {"objects", nlohmann::json::array({nlohmann::json::parse(c.object)})}};
         SceneLoader::Result result = SceneLoader(world).LoadJson(doc, "inline.json");
         EXPECT_THAT(result.errors, ElementsAre(c.error));
