@@ -1,25 +1,21 @@
 #include "platform/web/WebApp.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
-#include "engine/random/SeedSource.h"
-#include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/GameStart.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/OpenAlAudioOutput.h"
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
-#include "render/FontLocator.h"
 #include "render/Renderer.h"
-
-#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <emscripten/emscripten.h>
 
 namespace Engine {
 
@@ -35,8 +31,9 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--prefs" || arg == "--assets")
-            o.errors.push_back(arg + " has no use in the browser, which keeps its settings in local storage and its "
-                                     "assets in the page's files");
+            o.errors.push_back(arg +
+                               " has no use in the browser, which keeps its settings in local storage and its "
+                               "assets in the page's files");
     }
     o.seed = common.seed;
     o.sceneFile = common.sceneFile;
@@ -65,46 +62,27 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Start(std::string& error) {
-    std::string fontError;
-    const std::string fontFile = FontLocator::Find(kFontFile, fontError);
-    if (fontFile.empty()) {
-        error = fontError;
-        return false;
-    }
-    canvas = std::make_unique<WebCanvas>();
-    if (!canvas->Open(error)) return false;
-    renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(&WebCanvas::GetProcAddress, GlDialect::Es30, fontFile, error)) {
-        error = "cannot set up drawing with " + canvas->Description() + ": " + error;
-        return false;
-    }
-    Log::Write("lumopark: drawing with " + canvas->Description());
-
-    if (options.seed) SeedSource::SetSeed(*options.seed);
-    world = std::make_unique<World>(WorldOptions{kAssetsDir, ""});
-    world->Prefs().Open(std::make_unique<LocalStorageBackend>());
-    std::string soundError;
-    if (auto output = OpenAlAudioOutput::Open(soundError))
-        world->System<Audio>().SetOutput(std::move(output));
-    else
-        Log::Write(soundError + "; the game plays silent");
-    input = std::make_unique<WebInputBridge>(*canvas, world->System<PointerInput>());
-    input->UpdateScreenSize();
-    probe = std::make_unique<PageProbe>(*this);
-
-    std::vector<std::string> errors;
-    if (!options.sceneFile.empty())
-        errors = world->LoadSceneFileNow(options.sceneFile);
-    else if (world->Scenes().Count() > 0)
-        errors = world->LoadSceneNow(0);
-    else
-        errors.push_back(std::string("no scenes listed in ") + kAssetsDir + "/scenes/list.json");
-    if (!errors.empty()) {
-        error = errors.front();
-        for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
-        return false;
-    }
-    return true;
+    GameStart::Steps steps;
+    steps.font = kFontFile;
+    steps.openSurface = [this](GlDialect& dialect, std::string& why) {
+        canvas = std::make_unique<WebCanvas>();
+        dialect = GlDialect::Es30;
+        return canvas->Open(why);
+    };
+    steps.glLoader = &WebCanvas::GetProcAddress;
+    steps.surfaceName = [this] { return canvas->Description(); };
+    steps.seed = options.seed;
+    steps.world = WorldOptions{kAssetsDir, ""};
+    steps.attach = [this](World& w) {
+        Log::Write("lumopark: drawing with " + canvas->Description());
+        w.Prefs().Open(std::make_unique<LocalStorageBackend>());
+        input = std::make_unique<WebInputBridge>(*canvas, w.System<PointerInput>());
+        input->UpdateScreenSize();
+        probe = std::make_unique<PageProbe>(*this);
+    };
+    steps.openSound = [](std::string& why) { return OpenAlAudioOutput::Open(why); };
+    steps.sceneFile = options.sceneFile;
+    return GameStart::Run(steps, renderer, world, error);
 }
 
 void WebApp::Tick(double nowSeconds) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/web/FrameTimes.h"
+#include "platform/FrameTimes.h"
 
 #include <cstdint>
 #include <memory>
