@@ -71,7 +71,7 @@ bool GameApp::Start(std::string& error) {
     // Offscreen captures are silent and say nothing about it.
     if (!options.offscreen) steps.openSound = [](std::string& why) { return MixerAudioOutput::Open(why); };
     steps.sceneFile = options.common.sceneFile;
-    return GameStart::Run(steps, renderer, world, error);
+    return GameStart(std::move(steps), renderer, world).RunAll(error);
 }
 
 bool GameApp::RunScript(std::string& error) {

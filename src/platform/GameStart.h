@@ -15,9 +15,11 @@ namespace Engine {
 class AudioOutput;
 class Renderer;
 
-/// The start sequence the desktop shell (GameApp) and the browser shell (WebApp) share: the font,
-/// the drawing surface and the renderer, the world with the shell's own parts, its sound, and the
-/// first scene. The shells differ only in the steps they hand in.
+/// The start sequence the desktop shell (GameApp) and the browser shell (WebApp) share: the
+/// drawing surface with the font, the renderer, the world with the shell's own parts, its sound,
+/// and the first scene. The shells differ only in the steps they hand in. The desktop runs the
+/// sequence at once; the browser runs one step per animation frame, so the page paints between
+/// them, and builds the renderer again after a lost context.
 class GameStart {
 public:
     /// What one shell brings to the sequence.
@@ -44,10 +46,31 @@ public:
         std::string sceneFile;
     };
 
-    /// Runs the steps in order into `renderer` and `world`; false with `error` set at the first
-    /// step that fails (the error lines of a broken first scene joined by newlines).
-    static bool Run(const Steps& steps, std::unique_ptr<Renderer>& renderer, std::unique_ptr<World>& world,
-                    std::string& error);
+    /// The steps, in order.
+    enum class Step { Surface, Renderer, World, Sound, Scene };
+    /// Number of steps.
+    static constexpr int kSteps = 5;
+    /// The step's name as the page's loading bar and timings show it ("context", "renderer", ...).
+    static const char* NameOf(Step step);
+
+    /// A sequence over `steps`, writing into `renderer` and `world`, which must outlive it.
+    GameStart(Steps steps, std::unique_ptr<Renderer>& renderer, std::unique_ptr<World>& world);
+
+    /// Runs one step; false with `error` set when it fails (the error lines of a broken first
+    /// scene joined by newlines).
+    bool Run(Step step, std::string& error);
+    /// Runs every step in order, stopping at the first that fails.
+    bool RunAll(std::string& error);
+    /// Builds the renderer again on the open surface (after a lost context); false with `error`
+    /// set, and no renderer, when it fails.
+    bool RebuildRenderer(std::string& error);
+
+private:
+    Steps steps;
+    std::unique_ptr<Renderer>& renderer;
+    std::unique_ptr<World>& world;
+    std::string fontFile;
+    GlDialect dialect = GlDialect::Es30;
 };
 
 }  // namespace Engine

@@ -45,7 +45,7 @@ void LevelMapInstantiator::Start() {
 
     Engine::SettingsStore& prefs = GetWorld().Prefs();
     isNewLevel = false;
-    level = prefs.GetInt(PlayerPrefsManager::LevelProgress, 1);
+    level = PlayerPrefsManager::LevelNumber(prefs);
     if (!prefs.HasKey(RoadLevelKey)) prefs.SetInt(RoadLevelKey, 1);
     if (level != prefs.GetInt(RoadLevelKey, 1)) {
         isNewLevel = true;

@@ -5,7 +5,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
-#include "platform/GameStart.h"
 #include "platform/web/LocalStorageBackend.h"
 #include "platform/web/OpenAlAudioOutput.h"
 #include "platform/web/PageProbe.h"
@@ -22,6 +21,18 @@ namespace Engine {
 namespace {
 
 double Now() { return emscripten_get_now() / 1000.0; }
+
+// clang-format off
+EM_JS(void, lumo_show_step, (int step, int steps), {
+    if (typeof window.lumoShowStep === "function") window.lumoShowStep(step, steps);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, lumo_show_notice, (const char* which), {
+    if (typeof window.lumoShowNotice === "function") window.lumoShowNotice(UTF8ToString(which));
+});
+// clang-format on
 
 }  // namespace
 
@@ -50,7 +61,7 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     return o;
 }
 
-WebApp::WebApp(WebOptions o) : options(std::move(o)) {}
+WebApp::WebApp(WebOptions o) : options(std::move(o)), start(StartSequence(), renderer, world) {}
 
 WebApp::~WebApp() {
     // The world's sound output and the renderer's GL objects go before the context.
@@ -61,41 +72,74 @@ WebApp::~WebApp() {
     canvas.reset();
 }
 
-bool WebApp::Start(std::string& error) {
-    GameStart::Steps steps;
-    steps.font = kFontFile;
-    steps.openSurface = [this](GlDialect& dialect, std::string& why) {
+bool WebApp::Tick(double nowSeconds, std::string& error) {
+    if (static_cast<int>(steps.size()) < kStartSteps) return RunStep(error);
+    if (canvas->Lost()) {
+        if (renderer) {
+            // Deleting on a lost context does nothing; the old objects' names go with the renderer.
+            renderer.reset();
+            lumo_show_notice("lost");
+        }
+        lastTick.reset();
+        return true;
+    }
+    if (canvas->TakeRestored()) {
+        if (!start.RebuildRenderer(error)) return false;
+        ++rebuilds;
+        lumo_show_notice("");
+    }
+    const double dt = lastTick ? std::clamp(nowSeconds - *lastTick, 0.0, kMaxStep) : 1.0 / 60.0;
+    lastTick = nowSeconds;
+    Frame(dt);
+    return true;
+}
+
+bool WebApp::RunStep(std::string& error) {
+    const int index = static_cast<int>(steps.size());
+    const double t0 = Now();
+    bool ok = true;
+    const char* name = "first update";
+    if (index < GameStart::kSteps) {
+        const auto step = static_cast<GameStart::Step>(index);
+        name = GameStart::NameOf(step);
+        ok = start.Run(step, error);
+    } else {
+        // The scene's objects start in their first update; the first frame then only draws it.
+        world->Process(1.0 / 60.0);
+    }
+    steps.push_back({name, (Now() - t0) * 1000.0});
+    // The first frame is the last step the bar shows.
+    lumo_show_step(index + 1, kStartSteps + 1);
+    return ok;
+}
+
+GameStart::Steps WebApp::StartSequence() {
+    GameStart::Steps s;
+    s.font = kFontFile;
+    s.openSurface = [this](GlDialect& dialect, std::string& error) {
         canvas = std::make_unique<WebCanvas>();
         dialect = GlDialect::Es30;
-        return canvas->Open(why);
-    };
-    steps.glLoader = &WebCanvas::GetProcAddress;
-    steps.surfaceName = [this] { return canvas->Description(); };
-    steps.seed = options.seed;
-    steps.world = WorldOptions{kAssetsDir, ""};
-    steps.attach = [this](World& w) {
+        if (!canvas->Open(error)) return false;
         Log::Write("lumopark: drawing with " + canvas->Description());
+        return true;
+    };
+    s.glLoader = &WebCanvas::GetProcAddress;
+    s.surfaceName = [this] { return canvas->Description(); };
+    s.seed = options.seed;
+    s.world = WorldOptions{kAssetsDir, ""};
+    s.attach = [this](World& w) {
         w.Prefs().Open(std::make_unique<LocalStorageBackend>());
         input = std::make_unique<WebInputBridge>(*canvas, w.System<PointerInput>());
         input->UpdateScreenSize();
         probe = std::make_unique<PageProbe>(*this);
     };
-    steps.openSound = [](std::string& why) { return OpenAlAudioOutput::Open(why); };
-    steps.sceneFile = options.sceneFile;
-    return GameStart::Run(steps, renderer, world, error);
-}
-
-void WebApp::Tick(double nowSeconds) {
-    const double dt = lastTick ? std::clamp(nowSeconds - *lastTick, 0.0, kMaxStep) : 1.0 / 60.0;
-    lastTick = nowSeconds;
-    Frame(dt);
+    s.openSound = [](std::string& error) { return OpenAlAudioOutput::Open(error); };
+    s.sceneFile = options.sceneFile;
+    return s;
 }
 
 void WebApp::Frame(double dt) {
-    if (canvas->Lost()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
+    if (!renderer || !world || static_cast<int>(steps.size()) < kStartSteps) return;
     if (canvas->Fit()) input->UpdateScreenSize();
     const double t0 = Now();
     world->Process(dt);
@@ -108,6 +152,7 @@ void WebApp::Frame(double dt) {
     }
     if (!announced) {
         announced = true;
+        steps.push_back({"first frame", (Now() - t0) * 1000.0});
         probe->AnnounceReady();
     }
 }

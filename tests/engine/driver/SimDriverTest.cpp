@@ -262,6 +262,16 @@ TEST_F(SimProcessTest, RefusesBadCommandsAndGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(prefs));
 }
 
+TEST_F(SimProcessTest, TheFirstReplyShowsTheWarningAboutADamagedSettingsFile) {
+    std::ofstream(prefs) << "{\"format\": \"lumopark-prefs\", \"version\": 1, \"ints\": {\"coins\": \"many\"}";
+    Run run = Sim(ParkOptions(), "prefs\nprefs\n");
+    ASSERT_EQ(run.replies.size(), 2u) << run.errors;
+    EXPECT_EQ(run.replies[0]["log"],
+              json::array({"Settings file " + prefs + " is damaged (not valid JSON); moved it aside to " + prefs +
+                           ".damaged; starting with no saved settings"}));
+    EXPECT_EQ(run.replies[1]["log"], json::array());
+}
+
 TEST_F(SimProcessTest, StartsOnTheLoaderSceneWithNoSceneOption) {
     Run run = Sim("--prefs '" + prefs + "'", "scene\ndump\n");
     EXPECT_EQ(run.exitCode, 0);

@@ -5,9 +5,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DeadReferenceError.h"
 #include "engine/scene/SceneList.h"
+#include "engine/store/SettingsStore.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -231,6 +234,20 @@ TEST_F(WorldTest, ASceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors)
 
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
+}
+
+TEST_F(WorldTest, SettingsChangedDuringAFrameAreOnDiskWhenTheFrameEnds) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("lumo-world-prefs-" + std::to_string(getpid()) + ".json");
+    std::filesystem::remove(file);
+    World world({"", file.string()});
+    world.Prefs().SetInt("LVLPRGRS", 2);
+    world.Prefs().SetInt("TotalCoins", 40);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    world.Process(kFrame);
+    EXPECT_FALSE(world.Prefs().HasUnsavedChanges());
+    EXPECT_EQ(SettingsStore(file.string()).ToJson(), nlohmann::json({{"LVLPRGRS", 2}, {"TotalCoins", 40}}));
+    std::filesystem::remove(file);
 }
 
 TEST_F(WorldTest, UsingADeadReferenceRaisesAnErrorNamingTheObject) {

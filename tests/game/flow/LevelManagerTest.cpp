@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,6 +51,28 @@ protected:
         return out;
     }
 };
+
+TEST_F(LevelManagerTest, ADamagedCounterReadsInRangeAndAWinStopsAtTheHighestLevel) {
+    const struct {
+        int stored;
+        int read;
+        int afterWin;
+    } cases[] = {
+        {7, 7, 8},
+        {PlayerPrefsManager::MaxLevel - 1, PlayerPrefsManager::MaxLevel - 1, PlayerPrefsManager::MaxLevel},
+        {PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel},
+        {std::numeric_limits<int>::max(), PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel},
+        {0, 1, 2},
+        {std::numeric_limits<int>::min(), 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.Prefs().SetInt(PlayerPrefsManager::LevelProgress, c.stored);
+        EXPECT_EQ(LevelManager::GetCurrentLeveLNumber(world), c.read);
+        LevelManager::LevelProgressed(world);
+        EXPECT_EQ(Counter(), c.afterWin);
+    }
+}
 
 // Players' saved files hold these key names, so they are written out here rather than taken from
 // the constants: a renamed key would lose every install's progress.
