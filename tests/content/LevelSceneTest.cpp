@@ -124,7 +124,8 @@ TEST_P(LevelSceneTest, EveryStraightExitFromTheLotMeetsABorder) {
     driver.Step(0.1);
     const auto& physics = world.System<Engine::Physics>();
     for (const auto& vehicle : VehicleController::instance->vehicles) {
-        if (!vehicle->gameObject->ActiveInHierarchy() || !vehicle->GetComponent<Engine::BoxCollider>()->enabled) continue;
+        if (!vehicle->gameObject->ActiveInHierarchy() || !vehicle->GetComponent<Engine::BoxCollider>()->enabled)
+            continue;
         const Engine::Transform& t = *vehicle->transform;
         bool border = false;
         for (const auto& hit : physics.RaycastAll(t.Position(), t.Forward(), vehicle->Distance()))
@@ -138,7 +139,8 @@ TEST_P(LevelSceneTest, PlaysHeadlessForSixSecondsWithoutAnErrorLine) {
     ASSERT_TRUE(world.LoadSceneNow(buildIndex).empty());
     driver.Step(6.0);
     EXPECT_FALSE(GameManager::instance->gameOver);
-    const std::size_t queued = std::min<std::size_t>(PlayerManager::QueuePlaces, PlayerManager::instance->playersInScene.size());
+    const std::size_t queued =
+        std::min<std::size_t>(PlayerManager::QueuePlaces, PlayerManager::instance->playersInScene.size());
     EXPECT_EQ(PlayerManager::instance->activePlayerList.size(), queued);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
