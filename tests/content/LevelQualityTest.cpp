@@ -1,31 +1,30 @@
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
+#include "DifficultyRun.h"
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/level/ColorEnum.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stb/stb_image.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "DifficultyRun.h"
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-#include "engine/camera/Camera.h"
-#include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
 
 namespace Lumo::Tools {
 namespace {

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,15 +9,21 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/flow/GameManager.h"
-#include "game/level/Vehicle.h"
+#include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/EffectsManager.h"
 #include "game/presentation/SoundController.h"
-#include "game/presentation/UIManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Lumo::Scripts {
 namespace {

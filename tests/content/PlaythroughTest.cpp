@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <string>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -12,6 +5,12 @@
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 namespace {
 

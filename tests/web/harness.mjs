@@ -45,6 +45,9 @@ export function startServer(site = siteDir) {
   const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', '0', '--quiet', site], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  // However this process ends (a failed hook, an uncaught error), the server goes with it.
+  const killChild = () => { if (child.exitCode === null) child.kill(); };
+  process.once('exit', killChild);
   return new Promise((resolve, reject) => {
     let out = '';
     let err = '';
@@ -61,6 +64,7 @@ export function startServer(site = siteDir) {
       resolve({
         url: match[1],
         stop: () => new Promise((done) => {
+          process.removeListener('exit', killChild);
           if (child.exitCode !== null) return done();
           child.once('exit', () => done());
           child.kill();
