@@ -141,7 +141,7 @@ def vehicle_entry(name, kind, box):
     return obj(name, template=kind, position=(box.x, 0.5, box.z), rotation=(0, box.heading, 0))
 
 
-def roster_order(removal, garages, mix=0.0, hidden=0, rng=None):
+def roster_order(removal, garages, mix=0.0, hidden=0, rng=None, moves=0):
     """The roster: every vehicle of the level, garage vehicles included, in the order the colours
     are dealt.
 
@@ -172,6 +172,9 @@ def roster_order(removal, garages, mix=0.0, hidden=0, rng=None):
         for g in last_obstacle.get(id(v), []):
             available.extend(("garage", g, i) for i in range(len(g.queue)))
     total = len(available)
+    for _ in range(moves if total > 1 else 0):
+        i = rng.randrange(total - 1)
+        available.insert(min(total - 1, i + rng.randint(1, 4)), available.pop(i))
     if mix > 0:
         keys = [i + mix * total * rng.random() for i in range(total)]
         available = [e for _, e in sorted(zip(keys, available), key=lambda pair: pair[0])]
@@ -367,7 +370,10 @@ def write_level(path, n, level, lot):
 # the walk-in shuffle), so the greedy rate of a placement is near 0 or 1 more often than between,
 # and the search needs many placements to find one between.
 MIXES = (0.0, 0.04, 0.08, 0.12, 0.17, 0.23, 0.3, 0.4, 0.55, 0.75, 1.0)
+# ... and single moves (see roster_order), for the big lots.
+MOVES = (1, 2, 3, 4, 6, 9)
 DRAWS = 2
+MOVE_DRAWS = 3
 # Layouts tried per level before the nearest miss is kept.
 LAYOUTS = 6
 # Deals of a first look at the candidates, and the solver's budget per deal then (a search that
@@ -411,6 +417,30 @@ def band_miss(greedy, band, margin=0.0):
     return max(0.0, band["greedyMin"] + margin - greedy, greedy - (band["greedyMax"] - margin))
 
 
+def pick(candidates, band, final, best):
+    """Scouts the candidates and checks the nearest to the band's middle on the final deals; returns
+    the better of `best` and what it checked: (score, file, stats, row, in band, knobs)."""
+    rows = measure([c[0] for c in candidates], SCOUT_DEALS, SCOUT_BUDGET_MS)
+    # The scout's deals are few: aim inside the band by about one standard deviation.
+    margin = min(0.06, (band["greedyMax"] - band["greedyMin"]) / 4)
+    scored = []
+    for file, stats, knobs in candidates:
+        row = rows[os.path.basename(file)]
+        greedy, winnable = float(row["greedy"]), float(row["winnable"])
+        if winnable >= final["winnableMin"] + 0.05:
+            scored.append((band_miss(greedy, band, margin), abs(greedy - band["target"]), file, stats, knobs))
+    for _, _, file, stats, knobs in sorted(scored, key=lambda c: c[:2])[:2]:
+        row = measure([file], final["deals"])[os.path.basename(file)]
+        greedy, winnable = float(row["greedy"]), float(row["winnable"])
+        ok = band_miss(greedy, band) == 0.0 and winnable >= final["winnableMin"] + 0.02 and float(row["unknown"]) == 0.0
+        score = (not ok, band_miss(greedy, band) + max(0.0, final["winnableMin"] - winnable))
+        if best is None or score < best[0]:
+            best = (score, file, stats, row, ok, knobs)
+        if ok:
+            break
+    return best
+
+
 class SearchError(Exception):
     pass
 
@@ -438,33 +468,21 @@ def search(n, level, band, final):
         best = None
         for attempt in range(LAYOUTS):
             layout = lot_layout(n, level, n * 1000 + attempt)
-            candidates = []
-            for i, mix in enumerate(MIXES):
-                for draw in range(DRAWS if mix else 1):
+            # Loose orders first, then single moves when none of those lands.
+            groups = [[(mix, 0, draw, i * 10 + draw) for i, mix in enumerate(MIXES) for draw in range(DRAWS if mix else 1)],
+                      [(0.0, moves, draw, 500 + i * 10 + draw) for i, moves in enumerate(MOVES)
+                       for draw in range(MOVE_DRAWS)]]
+            for group in groups:
+                candidates = []
+                for mix, moves, draw, salt in group:
                     roster = roster_order(layout[2], layout[1], mix, level.get("hidden", 0),
-                                          random.Random(n * 100000 + attempt * 1000 + i * 10 + draw))
-                    file = os.path.join(work, "Level_%02d_%d_%d_%d.json" % (n, attempt, i, draw))
+                                          random.Random(n * 100000 + attempt * 1000 + salt), moves)
+                    file = os.path.join(work, "Level_%02d_%d_%d.json" % (n, attempt, salt))
                     stats = write_level(file, n, level, lot_objects(layout, roster))
-                    candidates.append((file, stats, "layout %d, mix %.2f, draw %d" % (attempt, mix, draw)))
-            rows = measure([c[0] for c in candidates], SCOUT_DEALS, SCOUT_BUDGET_MS)
-            # The scout's deals are few: aim inside the band by about one standard deviation.
-            scored = []
-            for file, stats, knobs in candidates:
-                row = rows[os.path.basename(file)]
-                greedy, winnable = float(row["greedy"]), float(row["winnable"])
-                if winnable < final["winnableMin"] + 0.05:
-                    continue
-                margin = min(0.06, (band["greedyMax"] - band["greedyMin"]) / 4)
-                scored.append((band_miss(greedy, band, margin), abs(greedy - band["target"]), file, stats, knobs))
-            for miss, _, file, stats, knobs in sorted(scored, key=lambda c: c[:2])[:2]:
-                row = measure([file], final["deals"])[os.path.basename(file)]
-                greedy, winnable = float(row["greedy"]), float(row["winnable"])
-                ok = (band_miss(greedy, band) == 0.0 and winnable >= final["winnableMin"] + 0.02 and
-                      float(row["unknown"]) == 0.0)
-                score = (not ok, band_miss(greedy, band) + max(0.0, final["winnableMin"] - winnable))
-                if best is None or score < best[0]:
-                    best = (score, file, stats, row, ok, knobs)
-                if ok:
+                    knobs = ("%d moves" % moves) if moves else ("mix %.2f" % mix)
+                    candidates.append((file, stats, "layout %d, %s, draw %d" % (attempt, knobs, draw)))
+                best = pick(candidates, band, final, best)
+                if best and best[4]:
                     break
             if best and best[4]:
                 break
