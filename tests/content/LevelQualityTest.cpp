@@ -243,6 +243,24 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
     }
 }
 
+TEST(TutorialDifficulty, TheModelPlayersFollowTheTutorialsHandAndTheirGamesReplayInTheGame) {
+    // The tutorial lets only the vehicle its hand points at be tapped: car, bus, van.
+    DifficultySettings settings;
+    settings.solve.file = kAssets + "/scenes/Level_01.json";
+    settings.solve.assetsDir = kAssets;
+    settings.solve.deals = 3;
+    settings.sample = 3;
+    DifficultySummary summary;
+    std::ostringstream progress;
+    std::string error;
+    ASSERT_TRUE(DifficultyRun::Run(settings, progress, summary, error)) << error;
+    EXPECT_TRUE(summary.replayFailures.empty()) << summary.replayFailures.front();
+    EXPECT_EQ(summary.replayed, 6);
+    EXPECT_DOUBLE_EQ(summary.traps, 0.0);
+    for (const auto* games : {&summary.randomGames, &summary.greedyGames})
+        for (const ModelGame& game : *games) EXPECT_EQ(game.taps, (std::vector<int>{0, 1, 2}));
+}
+
 std::string FileName(const ::testing::TestParamInfo<std::string>& info) {
     return info.param.substr(0, info.param.find('.'));
 }
