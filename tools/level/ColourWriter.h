@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/level/ColorEnum.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/level/ColorEnum.h"
 
 namespace Engine {
 class GameObject;
