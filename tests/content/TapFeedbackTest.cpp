@@ -1,4 +1,4 @@
-#include "game/presentation/TapFeedback.h"
+#include "game/vehicles/TapFeedback.h"
 
 #include "LevelAssets.h"
 #include "engine/driver/SimDriver.h"

@@ -5,7 +5,6 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -15,11 +14,11 @@
 #include "game/presentation/EffectsManager.h"
 #include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
-#include "game/presentation/TapFeedback.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/TapFeedback.h"
 
 #include <algorithm>
 
@@ -333,7 +332,5 @@ void Vehicle::DriveToExit() {
         .SetOwner(*this)
         .OnComplete([this] { gameObject->SetActive(false); });
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Vehicle, "Vehicle");
 
 }  // namespace Lumo::Scripts

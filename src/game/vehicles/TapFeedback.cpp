@@ -1,8 +1,7 @@
-#include "game/presentation/TapFeedback.h"
+#include "game/vehicles/TapFeedback.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/routine/RoutineRunner.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/vehicles/ParkingManager.h"
@@ -68,7 +67,5 @@ Engine::Routine TapFeedback::WatchSlots() {
         co_await Engine::WaitForSeconds(SlotCheckSeconds);
     }
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::TapFeedback, "TapFeedback");
 
 }  // namespace Lumo::Scripts
