@@ -352,6 +352,11 @@ def draw_marker_current():
     return marker("#FF9F1A", glow="#FFE27A")
 
 
+def draw_marker_passed():
+    # Muted green: a level behind the player, set apart from the blue ones still ahead.
+    return marker("#6FAF72", rim="#E4F2E2")
+
+
 def draw_marker_gift():
     c = marker("#9B59B6")
     gift_shape(c, 64, 68, 0.62)
@@ -365,6 +370,60 @@ def draw_road():
     c.fill(box(64, 128, 40, 140), hex_colour("#5B6470"))
     for y in (32, 160):
         c.fill(box(64, y, 4, 34, 4), hex_colour("#F2D64B"))
+    return c
+
+
+def draw_road_rising(right):
+    """The map's road between two rows whose markers stand one column apart: from the lower row's
+    marker at the bottom it turns and rises to the upper row's at the top, to the right or the
+    left. Its ends run straight up and down and are as wide as the straight stretch drawn 120
+    units wide, so the pieces join."""
+    c = Canvas(256, 128)
+    points = []
+    for i in range(25):
+        t = i / 24.0
+        e = t * t * (3 - 2 * t)
+        x = 48 + 160 * e
+        points.append((x if right else 256 - x, 134 - 140 * t))
+    c.fill(polyline(points, 43), hex_colour("#DDE3EA"))
+    c.fill(polyline(points, 37), hex_colour("#5B6470"))
+    mid = points[12]
+    slope = 1 if right else -1
+    c.fill(segment(mid[0] - 10 * slope, mid[1] + 7, mid[0] + 10 * slope, mid[1] - 7, 3.5), hex_colour("#F2D64B"))
+    return c
+
+
+def draw_scenery_tree():
+    """Two round trees on a patch of darker grass, for the map's sides."""
+    c = Canvas(128, 128)
+    c.fill(ellipse(64, 100, 52, 18), hex_colour("#6FB257", 0.8))
+    for cx, cy, r in ((46, 62, 26), (84, 50, 30)):
+        c.fill(box(cx, cy + r * 0.9, 5, 14, 2), hex_colour("#7A5230"))
+        c.shadow(circle(cx, cy, r), 0.3, 4, 5)
+        c.fill(circle(cx, cy, r), hex_colour("#3E8E3A"))
+        c.fill(circle(cx - r * 0.3, cy - r * 0.3, r * 0.45), hex_colour("#5DB04F", 0.7))
+    return c
+
+
+def draw_scenery_house():
+    """A little house with a red roof and a lit window."""
+    c = Canvas(128, 128)
+    c.shadow(box(64, 84, 34, 26, 3), 0.3, 4, 5)
+    c.fill(box(64, 84, 34, 26, 3), hex_colour("#F4E6C8"))
+    c.fill(polygon([(22, 62), (64, 26), (106, 62)]), hex_colour("#D2503C"))
+    c.fill(box(50, 86, 9, 9, 2), hex_colour("#FFE27A"))
+    c.fill(box(80, 94, 9, 16, 2), hex_colour("#8A5A34"))
+    return c
+
+
+def draw_scenery_pond():
+    """A pond with a reed bank."""
+    c = Canvas(128, 128)
+    c.fill(ellipse(64, 70, 56, 36), hex_colour("#CFE8B8"))
+    c.fill(ellipse(64, 70, 50, 30), hex_colour("#4AA3D9"))
+    c.fill(ellipse(52, 60, 22, 8), hex_colour("#FFFFFF", 0.35))
+    for x in (18, 24, 104, 110):
+        c.fill(segment(x, 92, x + 3, 70, 2.0), hex_colour("#4F8A3A"))
     return c
 
 
@@ -422,7 +481,13 @@ SPRITES = {
     "marker_normal": draw_marker_normal,
     "marker_current": draw_marker_current,
     "marker_gift": draw_marker_gift,
+    "marker_passed": draw_marker_passed,
     "road": draw_road,
+    "road_rising_right": lambda: draw_road_rising(True),
+    "road_rising_left": lambda: draw_road_rising(False),
+    "scenery_tree": draw_scenery_tree,
+    "scenery_house": draw_scenery_house,
+    "scenery_pond": draw_scenery_pond,
     "icon_close": draw_close,
     "icon_passenger": draw_passenger,
     "age_12": lambda: age_badge("12+", "#2F7FD8"),

@@ -15,6 +15,7 @@
 #include "game/presentation/SoundController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Map {
@@ -75,14 +76,15 @@ void LevelMapInstantiator::SetContentHeight() {
     if (level <= ShortenUpToLevel) n -= ShortenRows;
 
     float height = 0.0f;
+    float spacing = 0.0f;
     const Engine::RectTransform* row = levelImages ? levelImages->GetComponent<Engine::RectTransform>() : nullptr;
     if (row) {
-        float spacing = 0.0f;
         if (const auto* layout = GetComponent<Engine::VerticalLayoutGroup>())
             spacing = layout->spacing;
         else
             Engine::Log::Error(Describe() + " has no VerticalLayoutGroup: the rows are not stacked");
-        height = n * (row->LocalRect().Height() + spacing);
+        rowStep = row->LocalRect().Height() + spacing;
+        height = n * rowStep;
     }
     content->sizeDelta = {content->sizeDelta.x, height};
 
@@ -95,8 +97,62 @@ void LevelMapInstantiator::SetContentHeight() {
         startPos = secondPos02;
         endPos = secondPos;
     }
+    if (row) CentreCurrentRow();
 
     SetLevelImages();
+}
+
+float LevelMapInstantiator::RoadX(std::int32_t k) {
+    // Straight by the middle, across to the right, straight, back and across to the left.
+    static constexpr int columns[] = {0, 1, 1, 0, -1, -1};
+    constexpr std::int32_t period = sizeof columns / sizeof columns[0];
+    return WindStep * static_cast<float>(columns[((k - 1) % period + period) % period]);
+}
+
+void LevelMapInstantiator::CentreCurrentRow() {
+    auto* layout = GetComponent<Engine::VerticalLayoutGroup>();
+    const Engine::GameObject* view = gameObject->Parent();
+    const auto* viewRect = view ? view->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!layout || !viewRect) return;
+    // Canvas y points down and the content hangs from the view's top edge by its position.
+    const float index = static_cast<float>(level - startLevel);
+    layout->padding.z = viewRect->LocalRect().Height() / 2.0f - endPos.y - (index + 0.5f) * rowStep;
+}
+
+void LevelMapInstantiator::LayRoad(Engine::Transform& row, std::int32_t k, float step) {
+    auto* rect = row.GetChild(0)->gameObject->GetComponent<Engine::RectTransform>();
+    auto* image = row.GetChild(0)->gameObject->GetComponent<Engine::Image>();
+    if (!rect || !image) return;
+    // The stretch runs from this row's marker down to the next row's.
+    const float here = RoadX(k), below = RoadX(k + 1);
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {(here + below) / 2.0f, step / 2.0f};
+    if (here == below) {
+        rect->sizeDelta = {StraightRoadWidth, step};
+        image->sprite = straightRoad;
+    } else {
+        rect->sizeDelta = {std::abs(below - here) * BendWidthPerStep, step};
+        image->sprite = below < here ? roadRisingRight : roadRisingLeft;
+    }
+}
+
+void LevelMapInstantiator::PlaceScenery(Engine::Transform& row, std::int32_t k) {
+    Engine::Transform* spot = row.Find("Scenery");
+    if (!spot) return;
+    auto* rect = spot->gameObject->GetComponent<Engine::RectTransform>();
+    auto* image = spot->gameObject->GetComponent<Engine::Image>();
+    // A fixed shuffle of the level number, so a row shows the same picture on every visit.
+    const std::uint32_t hash = static_cast<std::uint32_t>(k) * 2654435761u;
+    const std::size_t pick = (hash >> 7) % (scenery.size() + 1);
+    const bool shown = rect && image && pick < scenery.size() && scenery[pick];
+    spot->gameObject->SetActive(shown);
+    if (!shown) return;
+    image->sprite = scenery[pick];
+    // On the side the road swings away from; by the middle, either side.
+    const float here = RoadX(k);
+    const float side = here > 0.0f ? -1.0f : here < 0.0f ? 1.0f : ((hash >> 3) & 1u ? 1.0f : -1.0f);
+    const float out = SceneryJitter * static_cast<float>((hash >> 12) % 101u) / 100.0f;
+    rect->anchoredPosition = {side * (SceneryDistance + out), 0.0f};
 }
 
 void LevelMapInstantiator::SetLevelImages() {
@@ -118,8 +174,17 @@ void LevelMapInstantiator::SetLevelImages() {
         if (!label) throw std::runtime_error("row \"" + clone->name + "\" has no Text to show its level number");
         label->SetText(std::to_string(k));
 
-        if (k != level) continue;
         Engine::Transform& marker = Marker(clone->transform);
+        if (Winds()) {
+            if (auto* rect = marker.gameObject->GetComponent<Engine::RectTransform>())
+                rect->anchoredPosition.x = RoadX(k);
+            LayRoad(clone->transform, k, rowStep);
+        }
+        PlaceScenery(clone->transform, k);
+        if (k < level && passedSprite) {
+            if (auto* image = marker.gameObject->GetComponent<Engine::Image>()) image->sprite = passedSprite;
+        }
+        if (k != level) continue;
         // A current gift row keeps the gift look.
         if (level % GiftInterval != 0) {
             auto* image = marker.gameObject->GetComponent<Engine::Image>();

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <glm/glm.hpp>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Fields.h"
@@ -16,6 +10,12 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/level/Singleton.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Map {
 
@@ -34,6 +34,12 @@ class GiftBox;
 /// the gift box opens once per level ("claim"). The play button opens the next level 0.2 s of
 /// real time after the tap and asks for the treasure-box advert at the tap. Laying the road out
 /// again (the gift box's claim does) replaces the rows built before instead of adding a second set.
+///
+/// Around those rules the road is drawn as a place: it winds between three columns, each row's
+/// stretch of road leading down to the next row's marker, passed levels show `passedSprite`, a
+/// picture of `scenery` stands beside some rows, and the rows sit in the content (by the layout's
+/// top padding) so that the current one rests in the middle of the road's view; the content's own
+/// position stays `firstPos` or `secondPos`.
 class LevelMapInstantiator : public ::Singleton<LevelMapInstantiator> {
 public:
     /// The most levels the road shows before the current one; also the last level placed by `firstPos`.
@@ -56,6 +62,16 @@ public:
     static constexpr double AnimationPause = 0.4;
     /// Game seconds the marker grows and the road scrolls.
     static constexpr double AnimationLength = 1.0;
+    /// Canvas units between two of the road's columns: the road winds over three of them.
+    static constexpr float WindStep = 160.0f;
+    /// Width of a turning stretch of road per canvas unit the road moves aside over it.
+    static constexpr float BendWidthPerStep = 1.6f;
+    /// Width of a straight stretch of road.
+    static constexpr float StraightRoadWidth = 120.0f;
+    /// Nearest distance of a scenery picture's centre from the middle of the map, and the most
+    /// it lies further out.
+    static constexpr float SceneryDistance = 330.0f;
+    static constexpr float SceneryJitter = 100.0f;
     /// Real seconds between the play button's tap and the next level opening.
     static constexpr double PlayDelay = 0.2;
     /// Saved-settings key of the level the road showed last.
@@ -69,6 +85,17 @@ public:
     Engine::Ref<Engine::GameObject> giftLevel;
     /// Marker picture of the current level.
     std::shared_ptr<Engine::Sprite> currSprite;
+    /// Marker picture of the levels already passed, so they read apart from those still ahead;
+    /// without one they keep the ordinary marker.
+    std::shared_ptr<Engine::Sprite> passedSprite;
+    /// The road between two rows: straight, and turning so that it rises to the right or to the
+    /// left towards the row above. Without them each row keeps the road of its template.
+    std::shared_ptr<Engine::Sprite> straightRoad;
+    std::shared_ptr<Engine::Sprite> roadRisingRight;
+    std::shared_ptr<Engine::Sprite> roadRisingLeft;
+    /// Pictures standing beside the road (trees, houses, water); each row shows one of them or
+    /// none, picked by its level number.
+    std::vector<std::shared_ptr<Engine::Sprite>> scenery;
     /// The saved level differs from the one the road showed last.
     bool isNewLevel = false;
     /// Number of rows to build (the stored value plus the first frame's count).
@@ -104,6 +131,8 @@ public:
     void SetContentHeight();
     /// The rows of the road, first level first.
     const std::vector<Engine::Ref<Engine::GameObject>>& Rows() const { return rows; }
+    /// Where the road passes level `k`: canvas units right of the map's middle.
+    static float RoadX(std::int32_t k);
     /// The running advance animation (empty or finished when none runs).
     const Engine::RoutineHandle& Animation() const { return animation; }
 
@@ -113,6 +142,11 @@ public:
             .Add("normalLevel", &LevelMapInstantiator::normalLevel)
             .Add("giftLevel", &LevelMapInstantiator::giftLevel)
             .Add("currSprite", &LevelMapInstantiator::currSprite)
+            .Add("passedSprite", &LevelMapInstantiator::passedSprite)
+            .Add("straightRoad", &LevelMapInstantiator::straightRoad)
+            .Add("roadRisingRight", &LevelMapInstantiator::roadRisingRight)
+            .Add("roadRisingLeft", &LevelMapInstantiator::roadRisingLeft)
+            .Add("scenery", &LevelMapInstantiator::scenery)
             .Add("isNewLevel", &LevelMapInstantiator::isNewLevel)
             .Add("totalLevelCount", &LevelMapInstantiator::totalLevelCount)
             .Add("level", &LevelMapInstantiator::level)
@@ -130,6 +164,10 @@ public:
 
 private:
     void SetLevelImages();
+    void CentreCurrentRow();
+    bool Winds() const { return straightRoad && roadRisingRight && roadRisingLeft; }
+    void LayRoad(Engine::Transform& row, std::int32_t k, float step);
+    void PlaceScenery(Engine::Transform& row, std::int32_t k);
     void RemoveRows();
     void OpenGiftBox();
     void Play();
@@ -138,6 +176,8 @@ private:
     void SetAnchoredPosition(const glm::vec3& position);
 
     std::vector<Engine::Ref<Engine::GameObject>> rows;
+    // Distance between two rows' middles, measured when the content is sized.
+    float rowStep = 0.0f;
     Engine::RoutineHandle animation;
 };
 

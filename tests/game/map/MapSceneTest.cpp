@@ -1,20 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
+#include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/map/GiftBox.h"
 #include "game/map/LevelMapInstantiator.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 namespace Map {
 namespace {
@@ -82,6 +87,76 @@ TEST(MapSceneTest, ShowsTheStoresComplianceButtonsUnderTheGiftBox) {
     ASSERT_EQ(reply["ads"].size(), 1u) << reply.dump();
     EXPECT_EQ(reply["ads"][0]["kind"], "privacy");
     EXPECT_FALSE(world.Find("Canvas/Compliance/Clean")) << "this store has no clear-data button";
+}
+
+// The screen rectangle (pixels, y up) of a shown UI object.
+Engine::Rect OnScreen(Engine::World& world, const Engine::GameObject& object) {
+    const Engine::Rect r = object.GetComponent<Engine::RectTransform>()->WorldRect();
+    const glm::vec2 screen = world.System<Engine::PointerInput>().ScreenSize();
+    const glm::vec2 a = Engine::UiSystem::CanvasToScreen(r.min, screen);
+    const glm::vec2 b = Engine::UiSystem::CanvasToScreen(r.max, screen);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The marker of a row (its second child) and what it shows.
+const Engine::GameObject& MarkerOf(const Engine::GameObject& row) { return *row.Child(1); }
+std::string SpriteOf(const Engine::GameObject& row) {
+    const auto& sprite = MarkerOf(row).GetComponent<Engine::Image>()->sprite;
+    return sprite ? sprite->assetName : "";
+}
+
+TEST(MapSceneTest, PassedCurrentAndLaterRowsLookApartTheRoadWindsThroughSceneryAndTheStartButtonCoversNoRow) {
+    for (int level : {3, 12, 25}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Engine::World world{Engine::WorldOptions{kAssets, ""}};
+        world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+        Engine::SimDriver driver(world);
+        world.Prefs().SetInt("LVLPRGRS", level);
+        world.Prefs().SetInt("RoadLevel", level);
+        world.Prefs().SetInt("claim", 1);
+        ASSERT_TRUE(world.LoadSceneNow(1).empty());
+        driver.Step(0.1);
+        LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
+        const Engine::Rect screen{{0.0f, 0.0f}, world.System<Engine::PointerInput>().ScreenSize()};
+        const Engine::Rect button = OnScreen(world, *road._playButton->gameObject);
+        const Engine::Rect viewport = OnScreen(world, *road.gameObject->Parent());
+        EXPECT_GE(viewport.min.y, button.max.y) << "the road's view ends above the start button";
+        std::set<float> columns;
+        int sceneryShown = 0;
+        for (const auto& row : road.Rows()) {
+            const int k = std::stoi(row->GetComponentInChildren<Engine::Text>()->GetText());
+            columns.insert(MarkerOf(*row).GetComponent<Engine::RectTransform>()->anchoredPosition.x);
+            if (const Engine::Transform* spot = row->transform.Find("Scenery");
+                spot && spot->gameObject->ActiveSelf()) {
+                const auto& picture = spot->gameObject->GetComponent<Engine::Image>()->sprite;
+                ASSERT_TRUE(picture);
+                EXPECT_EQ(picture->assetName.rfind("sprite/scenery_", 0), 0u) << picture->assetName;
+                ++sceneryShown;
+            }
+            const std::string sprite = SpriteOf(*row);
+            if (k < level) EXPECT_EQ(sprite, "sprite/marker_passed") << k;
+            if (k == level) EXPECT_EQ(sprite, "sprite/marker_current") << k;
+            if (k > level) EXPECT_TRUE(sprite == "sprite/marker_normal" || sprite == "sprite/marker_gift") << k;
+            if (k == level) {
+                // After the scroll the current row stands in the middle band of the screen.
+                const Engine::Rect r = OnScreen(world, MarkerOf(*row));
+                const float middle = (r.min.y + r.max.y) / 2;
+                EXPECT_GT(middle, screen.max.y * 0.3f);
+                EXPECT_LT(middle, screen.max.y * 0.7f);
+            }
+            if (sprite == "sprite/marker_gift") {
+                const auto* number = row->GetComponentInChildren<Engine::Text>();
+                EXPECT_FALSE(Overlap(OnScreen(world, *number->gameObject), OnScreen(world, MarkerOf(*row))))
+                    << "the gift row's number lies over its icon";
+            }
+        }
+        EXPECT_EQ(columns.size(), 3u) << "the road winds over three columns";
+        EXPECT_GT(sceneryShown, static_cast<int>(road.Rows().size()) / 2) << "most rows have scenery beside them";
+    }
 }
 
 }  // namespace
