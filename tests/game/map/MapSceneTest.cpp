@@ -159,5 +159,38 @@ TEST(MapSceneTest, PassedCurrentAndLaterRowsLookApartTheRoadWindsThroughSceneryA
     }
 }
 
+TEST(MapSceneTest, TheStoresCompliancePanelLiesOverNoRowOfTheRoad) {
+    for (int level : {3, 12, 25}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Engine::World world{Engine::WorldOptions{kAssets, ""}};
+        world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
+        Engine::SimDriver driver(world);
+        world.Prefs().SetInt("LVLPRGRS", level);
+        world.Prefs().SetInt("RoadLevel", level);
+        world.Prefs().SetInt("claim", 1);
+        ASSERT_TRUE(world.LoadSceneNow(1).empty());
+        driver.Step(0.1);
+        LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
+        const Engine::Rect view = OnScreen(world, *road.gameObject->Parent());
+        const Engine::GameObject* panel = world.Find("Canvas/Compliance");
+        ASSERT_NE(panel, nullptr);
+        int seen = 0;
+        for (const auto& row : road.Rows()) {
+            // The road's view clips the rows, so only what shows in it counts.
+            for (std::size_t part : {0u, 1u}) {
+                const Engine::Rect r = OnScreen(world, *row->Child(part));
+                if (!Overlap(r, view)) continue;
+                ++seen;
+                for (std::size_t i = 0; i < panel->ChildCount(); ++i) {
+                    const Engine::GameObject* child = panel->Child(i);
+                    if (!child->ActiveInHierarchy() || !child->GetComponent<Engine::RectTransform>()) continue;
+                    EXPECT_FALSE(Overlap(OnScreen(world, *child), r)) << child->name << " lies over " << row->name;
+                }
+            }
+        }
+        EXPECT_GT(seen, 10) << "the view shows the road";
+    }
+}
+
 }  // namespace
 }  // namespace Map
