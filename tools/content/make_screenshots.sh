@@ -1,6 +1,6 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
-# level 14 (a garage), a blocked tap there (the vehicle in the way lights up), its passenger sort
+# level 13 (a garage), a blocked tap there (the vehicle in the way lights up), its passenger sort
 # offer, the largest level, the map, and the map just after a level was won.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
@@ -32,21 +32,21 @@ shot tutorial 2
 printf 'step 2\ntap Vehicles/Car_01\nstep 4\ntap Vehicles/Bus_01\nstep 4\ntap Vehicles/Van_01\nstep 12\n' >"$work/win.txt"
 shot win-panel 23 --script "$work/win.txt"
 
-prefs "$work/garage-level.prefs" 14
-shot garage-level 2 --scene-file "$assets/scenes/Level_14.json"
+prefs "$work/garage-level.prefs" 13
+shot garage-level 2 --scene-file "$assets/scenes/Level_13.json"
 
-# Van_02 drives into Van_03, which lights up; the picture is taken while the bump is under way.
+# Van_02 drives into Car_01, which lights up; the picture is taken while the bump is under way.
 printf 'step 1\ntap Vehicles/Van_02\nstep 0.12\n' >"$work/blocked.txt"
-prefs "$work/blocked-tap.prefs" 14
-shot blocked-tap 1.12 --scene-file "$assets/scenes/Level_14.json" --script "$work/blocked.txt"
+prefs "$work/blocked-tap.prefs" 13
+shot blocked-tap 1.12 --scene-file "$assets/scenes/Level_13.json" --script "$work/blocked.txt"
 
 # The sort button asks for an interstitial first; its stand-in is closed.
 printf 'step 1\nclick PowerUps/Buttons/SortPassengers\nstep 0.2\nad close\nstep 0.5\n' >"$work/sort.txt"
-prefs "$work/power-up-panel.prefs" 14
-shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_14.json" --script "$work/sort.txt"
+prefs "$work/power-up-panel.prefs" 13
+shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_13.json" --script "$work/sort.txt"
 
-prefs "$work/largest-level.prefs" 35
-shot largest-level 2 --scene-file "$assets/scenes/Level_35.json"
+prefs "$work/largest-level.prefs" 48
+shot largest-level 2 --scene-file "$assets/scenes/Level_48.json"
 
 prefs "$work/map.prefs" 12
 shot map 2
