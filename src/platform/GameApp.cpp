@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -69,7 +70,10 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
 
-    if (options.stats) std::printf("lumopark: drawing with %s%s\n", window->Description().c_str(), window->Vsync() ? ", vsync" : "");
+    if (options.samples) renderer->SetSamples(*options.samples);
+    if (options.stats)
+        std::printf("lumopark: drawing with %s%s, %d samples per pixel\n", window->Description().c_str(),
+                    window->Vsync() ? ", vsync" : "", renderer->Samples());
 
     if (options.common.seed) SeedSource::SetSeed(*options.common.seed);
     world = std::make_unique<World>(WorldOptions{options.common.assetsDir, options.common.prefsFile});
@@ -172,6 +176,11 @@ bool GameApp::Frame(double dt) {
     return true;
 }
 
+double GameApp::QuietFor() const {
+    const double quiet = world->QuietFor();
+    return options.at ? std::min(quiet, std::max(*options.at - world->Time(), 0.0)) : quiet;
+}
+
 int GameApp::Run() {
     std::string error;
     if (!RunScript(error)) {
@@ -182,7 +191,7 @@ int GameApp::Run() {
     if (options.offscreen)
         FrameLoop::RunFixed(SimDriver::kFrame, frame);
     else
-        FrameLoop::RunRealTime(frame, [this] { return world->targetFrameRate; });
+        FrameLoop::RunRealTime(frame, [this] { return QuietFor(); }, [this] { return world->targetFrameRate; });
     return exitCode;
 }
 

@@ -48,6 +48,7 @@ constexpr GLenum kOneMinusSrcAlpha = 0x0303;
 constexpr GLenum kDstAlpha = 0x0304;
 constexpr GLenum kOneMinusDstAlpha = 0x0305;
 constexpr GLenum kFuncAdd = 0x8006;
+constexpr GLenum kMin = 0x8007;
 constexpr GLenum kMax = 0x8008;
 constexpr GLenum kArrayBuffer = 0x8892;
 constexpr GLenum kElementArrayBuffer = 0x8893;

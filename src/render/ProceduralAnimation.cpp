@@ -130,6 +130,17 @@ void ProceduralAnimation::Process(double) {
         });
 }
 
+double ProceduralAnimation::QuietFor() const {
+    for (const DoorCycle& d : doors)
+        if (d.animator.Alive() && world.Time() - d.start <= kDoorOpening + kDoorOpenHold + kDoorClosing) return 0.0;
+    for (const auto& [raw, step] : figures) {
+        if (!step.animator.Alive()) continue;
+        const Animator& a = *step.animator.Raw();
+        if (a.GetBool(kWalk) && !a.GetBool(kSit) && a.gameObject->ActiveInHierarchy()) return 0.0;
+    }
+    return kForever;
+}
+
 const ProceduralAnimation::DoorCycle* ProceduralAnimation::FindCycle(const Animator& animator) const {
     for (const auto& d : doors)
         if (d.animator.Raw() == &animator && d.animator.Alive()) return &d;

@@ -22,6 +22,8 @@ std::vector<AdRequest> PublisherServices::RequestsSinceLastReport() {
 
 void PublisherServices::Process(double dt) { ad.Provider().Advance(dt); }
 
+double PublisherServices::QuietFor() const { return ad.Provider().QuietFor(); }
+
 LUMO_REGISTER_SYSTEM(PublisherServices, Engine::FramePhase::Tweens, 100);
 
 }  // namespace PublicComponentCenter

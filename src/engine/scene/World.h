@@ -58,6 +58,10 @@ public:
 
     /// Runs one frame of `dt` seconds.
     void Process(double dt);
+    /// Seconds from now in which no frame would change anything drawn or run game code, unless
+    /// input arrives: the shortest of the systems' FrameSystem::QuietFor, 0 while components wait
+    /// for their Start, objects for their destruction or a scene for its load.
+    double QuietFor() const;
 
     // --- objects ---
     /// Creates an empty shown root object (or child of `parent`).

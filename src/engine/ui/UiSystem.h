@@ -44,6 +44,8 @@ public:
 
     /// Brings layouts up to date for this frame's pointer input.
     void Process(double dt) override;
+    /// Forever: presses, drags and layouts change only in frames that input or other systems start.
+    double QuietFor() const override { return kForever; }
     /// Cancels a press or drag whose element was hidden.
     void OnHidden(GameObject& object) override;
     /// Cancels a press or drag whose element is going away.

@@ -108,9 +108,14 @@ bool WebApp::Start(std::string& error) {
 }
 
 void WebApp::Tick(double nowSeconds) {
-    const double dt = lastTick ? std::clamp(nowSeconds - *lastTick, 0.0, kMaxStep) : 1.0 / 60.0;
-    lastTick = nowSeconds;
-    Frame(dt);
+    if (!ticked) pacer.Start(nowSeconds);
+    ticked = true;
+    const bool resized = canvas->Fit();
+    if (resized) input->UpdateScreenSize();
+    if (!resized && nowSeconds < pacer.DueAt() && world->QuietFor() > 0.0) return;
+    Frame(pacer.Step(nowSeconds));
+    // The browser's animation frames keep the pace.
+    pacer.Done(nowSeconds, world->QuietFor(), 0.0);
 }
 
 void WebApp::Frame(double dt) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/driver/FramePacer.h"
 #include "platform/web/FrameTimes.h"
 
 #include <cstdint>
@@ -37,18 +38,18 @@ struct WebOptions {
 ///
 /// `Start` opens the WebGL 2 context, the renderer with the page's font, the sound (the game
 /// goes on silent, with one log line, when there is none), the settings in the browser's local
-/// storage and the first scene. `Tick` is the browser's animation-frame callback: it measures
-/// the step since the previous one (clamped to 0.1 s, so a hidden tab does not jump the game
-/// ahead when it comes back), follows the canvas's size, runs the world's frame and draws it.
-/// After the first frame is drawn the page's `window.lumoReady` turns true.
+/// storage and the first scene. `Tick` is the browser's animation-frame callback: it follows the
+/// canvas's size and, when a frame is due, runs the world's frame and draws it, with the step a
+/// FramePacer gives (a hidden tab does not jump the game ahead when it comes back). While the
+/// world is quiet and the canvas keeps its size, no frame is due: nothing is drawn and the
+/// canvas keeps its picture, until input arrives or the quiet span ends. After the first frame
+/// is drawn the page's `window.lumoReady` turns true.
 class WebApp {
 public:
     /// Folder of the page's files holding the assets.
     static constexpr const char* kAssetsDir = "/assets";
     /// The page's font (a subset holding the game's glyphs).
     static constexpr const char* kFontFile = "/fonts/LumoPark.ttf";
-    /// The longest step passed to a frame.
-    static constexpr double kMaxStep = 0.1;
 
     /// A game with the given options; nothing opens before Start.
     explicit WebApp(WebOptions options);
@@ -82,7 +83,8 @@ private:
     std::unique_ptr<WebInputBridge> input;
     std::unique_ptr<PageProbe> probe;
     FrameTimes times;
-    std::optional<double> lastTick;
+    FramePacer pacer;
+    bool ticked = false;
     bool announced = false;
 };
 
