@@ -168,11 +168,12 @@ bool GameApp::Frame(double dt) {
     const Uint64 t2 = SDL_GetPerformanceCounter();
     if (options.stats) CountStats(dt, Seconds(t0, t1), Seconds(t1, t2), stats.drawCalls, stats.triangles);
 
+    // The last frame is presented too, so `--at 0` measures the start up to the first frame shown.
+    window->Swap();
     if (options.at && world->Time() + 1e-9 >= *options.at) {
         if (!options.screenshot.empty() && !Capture()) exitCode = 1;
         return false;
     }
-    window->Swap();
     return true;
 }
 

@@ -105,8 +105,8 @@ void ProceduralAnimation::Process(double) {
                 doors.end());
     for (auto it = figures.begin(); it != figures.end();)
         it = it->second.animator.Alive() ? std::next(it) : figures.erase(it);
-    for (GameObject* root : world.Roots())
-        root->VisitPreOrder(false, [&](const GameObject& o) {
+    for (std::size_t i = 0; i < world.RootCount(); ++i)
+        world.Root(i)->VisitPreOrder(false, [&](const GameObject& o) {
             for (const auto& c : o.Components()) {
                 auto* animator = dynamic_cast<Animator*>(c.get());
                 if (!animator) continue;

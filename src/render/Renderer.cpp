@@ -244,7 +244,7 @@ void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
         gl.Disable(Gl::kDepthTest);
     for (const UiBatch& b : ui.Batches()) {
         if (b.count == 0) continue;
-        gl.BindTexture(Gl::kTexture2D, textures.Get(b.texture));
+        gl.BindTexture(Gl::kTexture2D, b.texture ? textures.Get(*b.texture) : textures.White());
         if (b.clipped) {
             gl.Enable(Gl::kScissorTest);
             gl.Scissor(b.clip.x, b.clip.y, b.clip.z, b.clip.w);

@@ -81,6 +81,10 @@ public:
     GameObject* Find(const std::string& path) const;
     /// Root objects, survivors included, in order.
     std::vector<GameObject*> Roots() const;
+    /// Number of root objects (a walk over Root(i) copies nothing, for every-frame passes).
+    std::size_t RootCount() const { return roots.size(); }
+    /// The root object at `index` (below RootCount()).
+    GameObject* Root(std::size_t index) const { return roots[index].get(); }
 
     // --- scenes ---
     /// The scene list (build index → scene file).

@@ -68,6 +68,8 @@ public:
     // --- hit testing ---
     /// Shown root canvases, topmost first.
     std::vector<Canvas*> CanvasesTopmostFirst() const;
+    /// The same into `out` (replacing what it held), allocating nothing once it has grown.
+    void CanvasesTopmostFirst(std::vector<Canvas*>& out) const;
     /// The topmost shown Image or Text taking pointer input at `canvasPoint`, or null.
     Component* RaycastTarget(glm::vec2 canvasPoint) const;
     /// True when a shown UI element that takes pointer input lies at `canvasPoint`.
