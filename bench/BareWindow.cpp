@@ -3,7 +3,6 @@
 // process beside `lumopark --offscreen --at 0`, which presents its first frame and quits.
 
 #include <SDL.h>
-
 #include <cstdio>
 #include <initializer_list>
 

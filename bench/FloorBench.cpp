@@ -3,8 +3,6 @@
 // frame, no shadows, no labels or screen layers, plain lighting), into a framebuffer with the
 // game's sample count that is then copied to the window, presented and waited for.
 
-#include "support/SettledGame.h"
-
 #include "engine/camera/Camera.h"
 #include "engine/scene/World.h"
 #include "platform/SdlWindow.h"
@@ -16,10 +14,10 @@
 #include "render/Renderer.h"
 #include "render/SceneDrawList.h"
 #include "render/ShaderProgram.h"
-
-#include <benchmark/benchmark.h>
+#include "support/SettledGame.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -77,14 +75,20 @@ void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
     Engine::ShaderProgram program;
     if (!gl.Load(&Engine::SdlWindow::GetProcAddress, error) ||
         !program.Build(gl, app.Window().Dialect(), "floor", kVertex, kFragment,
-                       {{0, "aPosition"}, {1, "aNormal"}, {2, "aModel0"}, {3, "aModel1"}, {4, "aModel2"},
-                        {5, "aModel3"}, {6, "aColor"}},
+                       {{0, "aPosition"},
+                        {1, "aNormal"},
+                        {2, "aModel0"},
+                        {3, "aModel1"},
+                        {4, "aModel2"},
+                        {5, "aModel3"},
+                        {6, "aColor"}},
                        error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     std::vector<Engine::GpuMesh::InstanceAttribute> layout;
-    for (Engine::GLuint i = 0; i < 4; ++i) layout.push_back({2 + i, 4, offsetof(Instance, model) + i * sizeof(glm::vec4)});
+    for (Engine::GLuint i = 0; i < 4; ++i)
+        layout.push_back({2 + i, 4, offsetof(Instance, model) + i * sizeof(glm::vec4)});
     layout.push_back({6, 4, offsetof(Instance, color)});
     std::array<std::unique_ptr<Engine::GpuMesh>, Engine::SceneDrawList::kMeshKinds> meshes;
     std::array<std::vector<Instance>, Engine::SceneDrawList::kMeshKinds> instances;

@@ -4,20 +4,17 @@
 // on a software renderer), draw calls, triangles and heap allocations per frame; and the cores
 // the settled level keeps busy over 5 s of the real-time loop.
 
-#include "support/AllocationCounter.h"
-#include "support/SettledGame.h"
-
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/World.h"
 #include "platform/FrameLoop.h"
 #include "platform/SdlWindow.h"
 #include "render/Renderer.h"
-
-#include <benchmark/benchmark.h>
+#include "support/AllocationCounter.h"
+#include "support/SettledGame.h"
 
 #include <SDL.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <ctime>
 
 namespace {

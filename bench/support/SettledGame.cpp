@@ -37,7 +37,8 @@ Engine::GameApp& SettledGame::Open(Screen screen) {
         std::cerr << "SettledGame: " << error << "\n";
         std::exit(1);
     }
-    for (double t = 0.0; t < kSettleSeconds; t += Engine::SimDriver::kFrame) app->GetWorld().Process(Engine::SimDriver::kFrame);
+    for (double t = 0.0; t < kSettleSeconds; t += Engine::SimDriver::kFrame)
+        app->GetWorld().Process(Engine::SimDriver::kFrame);
     open = screen;
     return *app;
 }

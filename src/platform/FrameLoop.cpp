@@ -3,7 +3,6 @@
 #include "engine/driver/FramePacer.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -16,7 +16,6 @@
 #include "render/Renderer.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -131,8 +130,8 @@ bool GameApp::Capture() {
         std::cerr << "lumopark: " << error << "\n";
         return false;
     }
-    std::cout << "lumopark: wrote " << options.screenshot << " (" << size.x << "x" << size.y << ") at "
-              << world->Time() << " s" << std::endl;
+    std::cout << "lumopark: wrote " << options.screenshot << " (" << size.x << "x" << size.y << ") at " << world->Time()
+              << " s" << std::endl;
     return true;
 }
 
@@ -145,9 +144,10 @@ void GameApp::CountStats(double dt, double update, double draw, int drawCalls, s
     s.drawCalls = drawCalls;
     s.triangles = triangles;
     if (s.seconds < 1.0) return;
-    std::printf("stats: %d frames in %.2f s, frame %.2f ms, update %.3f ms, render %.3f ms, %d draw calls, %lld triangles\n",
-                s.frames, s.seconds, 1000.0 * s.seconds / s.frames, 1000.0 * s.update / s.frames,
-                1000.0 * s.draw / s.frames, s.drawCalls, static_cast<long long>(s.triangles));
+    std::printf(
+        "stats: %d frames in %.2f s, frame %.2f ms, update %.3f ms, render %.3f ms, %d draw calls, %lld triangles\n",
+        s.frames, s.seconds, 1000.0 * s.seconds / s.frames, 1000.0 * s.update / s.frames, 1000.0 * s.draw / s.frames,
+        s.drawCalls, static_cast<long long>(s.triangles));
     std::fflush(stdout);
     s = StatsWindow{};
 }
@@ -192,7 +192,8 @@ int GameApp::Run() {
     if (options.offscreen)
         FrameLoop::RunFixed(SimDriver::kFrame, frame);
     else
-        FrameLoop::RunRealTime(frame, [this] { return QuietFor(); }, [this] { return world->targetFrameRate; });
+        FrameLoop::RunRealTime(
+            frame, [this] { return QuietFor(); }, [this] { return world->targetFrameRate; });
     return exitCode;
 }
 

@@ -5,11 +5,10 @@
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -112,7 +111,8 @@ void ProceduralAnimation::Process(double) {
                 if (!animator) continue;
                 Style style = StyleOf(*animator);
                 if (style == Style::Figure && !figures.count(animator))
-                    figures.emplace(animator, FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
+                    figures.emplace(animator,
+                                    FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
                 if (style != Style::GarageDoor || !animator->IsTriggerSet(kOpen)) continue;
                 animator->ConsumeTrigger(kOpen);
                 const double now = world.Time();
@@ -161,7 +161,8 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
                 const DoorCycle* cycle = FindCycle(*animator);
                 return cycle ? DoorPose(DoorOpenness(world.Time() - cycle->start)) : glm::mat4(1.0f);
             }
-            case Style::None: return glm::mat4(1.0f);
+            case Style::None:
+                return glm::mat4(1.0f);
         }
     }
     Limb limb = LimbOf(object.name);

@@ -4,7 +4,6 @@
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 #include <unordered_map>
 #include <vector>

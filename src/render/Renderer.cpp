@@ -8,12 +8,11 @@
 #include "render/ProceduralAnimation.h"
 #include "render/RenderShaders.h"
 
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -81,7 +80,8 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
     gl.BindBuffer(Gl::kElementArrayBuffer, uiIndexBuffer);
     auto attribute = [&](GLuint location, GLint floats, std::size_t offset) {
         gl.EnableVertexAttribArray(location);
-        gl.VertexAttribPointer(location, floats, Gl::kFloat, 0, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+        gl.VertexAttribPointer(location, floats, Gl::kFloat, 0, sizeof(UiVertex),
+                               reinterpret_cast<const void*>(offset));
     };
     attribute(kUiPosition, 3, offsetof(UiVertex, position));
     attribute(kUiUv, 2, offsetof(UiVertex, uv));
@@ -126,7 +126,8 @@ bool Renderer::BuildPrograms(GlDialect dialect, std::string& error) {
 
 void Renderer::BuildMeshes() {
     std::vector<GpuMesh::InstanceAttribute> shape;
-    for (GLuint i = 0; i < 4; ++i) shape.push_back({kModel0 + i, 4, offsetof(InstanceRecord, model) + i * sizeof(glm::vec4)});
+    for (GLuint i = 0; i < 4; ++i)
+        shape.push_back({kModel0 + i, 4, offsetof(InstanceRecord, model) + i * sizeof(glm::vec4)});
     for (GLuint i = 0; i < 3; ++i)
         shape.push_back({kNormal0 + i, 3, offsetof(InstanceRecord, normal) + i * sizeof(glm::vec3)});
     shape.push_back({kColor, 4, offsetof(InstanceRecord, color)});
@@ -135,7 +136,8 @@ void Renderer::BuildMeshes() {
         meshes[k]->Create(gl, MeshBuilder::Build(static_cast<MeshKind>(k)), sizeof(InstanceRecord), shape.data(),
                           shape.size());
     }
-    const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)}, {kBlobB, 4, offsetof(BlobRecord, b)}};
+    const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)},
+                                                {kBlobB, 4, offsetof(BlobRecord, b)}};
     blobMesh = std::make_unique<GpuMesh>();
     blobMesh->Create(gl, MeshBuilder::Plane(), sizeof(BlobRecord), blob, 2);
 }
@@ -302,9 +304,10 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         for (const WorldLabel& label : scene.labels) {
             // Roughly how many pixels one size unit covers where the label stands.
             float unit = 0.01f * glm::length(glm::vec3(label.model[1]));
-            float pixelsPerWorld = scene.camera->orthographic
-                                       ? size.y / (2.0f * scene.camera->orthographicSize)
-                                       : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
+            float pixelsPerWorld =
+                scene.camera->orthographic
+                    ? size.y / (2.0f * scene.camera->orthographicSize)
+                    : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
             ui.AddWorldLabel(label, unit * pixelsPerWorld);
         }
         DrawUi(viewProj, true);

@@ -10,10 +10,9 @@
 #include "render/TextureCache.h"
 #include "render/UiDrawList.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,10 +8,9 @@
 #include "engine/ui/UiSystem.h"
 #include "render/ProceduralAnimation.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
 
 namespace Engine {
 

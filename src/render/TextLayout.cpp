@@ -64,7 +64,8 @@ void TextLayout::BreakLines(float maxWidth) {
                 if (IsSpace(placed[i - 1].code)) {
                     next.first = i;
                     line->end = i - 1;
-                    line->width = line->end > line->first ? placed[line->end - 1].x + placed[line->end - 1].advance : 0.0f;
+                    line->width =
+                        line->end > line->first ? placed[line->end - 1].x + placed[line->end - 1].advance : 0.0f;
                     break;
                 }
             for (std::size_t i = next.first; i < next.end; ++i) {

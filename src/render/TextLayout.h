@@ -3,9 +3,8 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
 
-#include <glm/glm.hpp>
-
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
 

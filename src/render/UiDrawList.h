@@ -4,9 +4,8 @@
 #include "engine/ui/TextAnchor.h"
 #include "render/TextLayout.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,8 +93,8 @@ private:
     void AddImage(const Image& image, const GameObject& object, const Mapping& map);
     void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
-    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                       float mode, float radius, const Rect& shapeRect);
+    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
+                       float radius, const Rect& shapeRect);
     void Need(const std::string* texture);
     void PushQuad(const UiVertex (&v)[4]);
     /// The glyph quads of `text` in a box of `box` units at `pixelsPerUnit`, laid out again only

@@ -9,10 +9,9 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -53,7 +52,8 @@ public:
     double routineAt = -1.0, callAt = -1.0;
     void Start() override {
         StartCoroutine(*this, Wait());
-        GetWorld().System<Tweens>().DelayedCall(3.0, [this] { callAt = GetWorld().RealTime(); }, this);
+        GetWorld().System<Tweens>().DelayedCall(
+            3.0, [this] { callAt = GetWorld().RealTime(); }, this);
     }
     Routine Wait() {
         co_await WaitForSeconds(2.0);

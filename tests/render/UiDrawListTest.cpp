@@ -39,7 +39,8 @@ protected:
         rt->sizeDelta = size;
         return o;
     }
-    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px, glm::vec4 border = glm::vec4(0.0f)) {
+    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px,
+                                             glm::vec4 border = glm::vec4(0.0f)) {
         auto s = std::make_shared<Engine::Sprite>();
         s->file = file;
         s->pixelSize = px;

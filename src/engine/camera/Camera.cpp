@@ -4,9 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 LUMO_REGISTER_COMPONENT(Engine::Camera, "Camera");
 

@@ -3,9 +3,8 @@
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace Engine {

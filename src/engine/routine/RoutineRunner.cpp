@@ -1,12 +1,12 @@
 #include "engine/routine/RoutineRunner.h"
 
-#include <algorithm>
-
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
+
+#include <algorithm>
 
 namespace Engine {
 

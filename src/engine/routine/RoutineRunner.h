@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Engine {
 

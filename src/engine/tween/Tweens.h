@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/scene/FrameSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/scene/FrameSystem.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenHandle.h"
 
 namespace Engine {
 

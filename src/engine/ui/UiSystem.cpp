@@ -1,7 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+
+#include <algorithm>
 
 namespace Engine {
 

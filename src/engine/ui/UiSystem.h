@@ -1,12 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "engine/input/PointerInput.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
 

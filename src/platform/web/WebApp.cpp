@@ -16,10 +16,9 @@
 #include "render/FontLocator.h"
 #include "render/Renderer.h"
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <emscripten/emscripten.h>
 
 namespace Engine {
 
@@ -35,8 +34,9 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--prefs" || arg == "--assets")
-            o.errors.push_back(arg + " has no use in the browser, which keeps its settings in local storage and its "
-                                     "assets in the page's files");
+            o.errors.push_back(arg +
+                               " has no use in the browser, which keeps its settings in local storage and its "
+                               "assets in the page's files");
     }
     o.seed = common.seed;
     o.sceneFile = common.sceneFile;

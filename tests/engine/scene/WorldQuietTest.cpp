@@ -8,9 +8,8 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace Engine {
@@ -40,16 +39,26 @@ TEST(WorldQuietTest, EachKindOfPendingWorkLeavesItsQuietSpan) {
         {"nothing scheduled", [](World&, Waiter&, Transform&) {}, kForever},
         {"a routine waiting 2 s", [](World&, Waiter& w, Transform&) { StartCoroutine(w, w.Wait(2.0)); }, 2.0 - kFrame},
         {"a routine stepping every frame", [](World&, Waiter& w, Transform&) { StartCoroutine(w, w.Frames()); }, 0.0},
-        {"a running move", [](World& world, Waiter&, Transform& t) { world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0); }, 0.0},
-        {"a paused move", [](World& world, Waiter&, Transform& t) { world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0).Pause(); }, kForever},
+        {"a running move",
+         [](World& world, Waiter&, Transform& t) { world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0); }, 0.0},
+        {"a paused move",
+         [](World& world, Waiter&, Transform& t) { world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0).Pause(); },
+         kForever},
         {"a move delayed by 0.5 s",
-         [](World& world, Waiter&, Transform& t) { world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0).SetDelay(0.5); },
+         [](World& world, Waiter&, Transform& t) {
+             world.System<Tweens>().Move(t, glm::vec3(1.0f), 1.0).SetDelay(0.5);
+         },
          0.5 - kFrame},
-        {"a delayed call in 1.5 s", [](World& world, Waiter& w, Transform&) { world.System<Tweens>().DelayedCall(1.5, [] {}, &w); },
+        {"a delayed call in 1.5 s",
+         [](World& world, Waiter& w, Transform&) {
+             world.System<Tweens>().DelayedCall(
+                 1.5, [] {}, &w);
+         },
          1.5 - kFrame},
         {"the earliest of a delayed call and a routine",
          [](World& world, Waiter& w, Transform&) {
-             world.System<Tweens>().DelayedCall(3.0, [] {}, &w);
+             world.System<Tweens>().DelayedCall(
+                 3.0, [] {}, &w);
              StartCoroutine(w, w.Wait(1.25));
          },
          1.25 - kFrame},
