@@ -26,6 +26,18 @@ namespace {
 
 double Now() { return emscripten_get_now() / 1000.0; }
 
+// clang-format off
+EM_JS(void, lumo_show_step, (int step, int steps), {
+    if (typeof window.lumoShowStep === "function") window.lumoShowStep(step, steps);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, lumo_show_notice, (const char* which), {
+    if (typeof window.lumoShowNotice === "function") window.lumoShowNotice(UTF8ToString(which));
+});
+// clang-format on
+
 }  // namespace
 
 WebOptions WebOptions::Parse(int argc, char** argv) {
@@ -64,34 +76,116 @@ WebApp::~WebApp() {
     canvas.reset();
 }
 
-bool WebApp::Start(std::string& error) {
+bool WebApp::Tick(double nowSeconds, std::string& error) {
+    if (static_cast<int>(steps.size()) < kStartSteps) return RunStep(error);
+    if (canvas->Lost()) {
+        if (renderer) {
+            // Deleting on a lost context does nothing; the old objects' names go with the renderer.
+            renderer.reset();
+            lumo_show_notice("lost");
+        }
+        ticked = false;
+        return true;
+    }
+    // A new renderer, or a canvas of another size, has to draw the picture again.
+    bool redraw = false;
+    if (canvas->TakeRestored()) {
+        if (!BuildRenderer(error)) return false;
+        ++rebuilds;
+        lumo_show_notice("");
+        redraw = true;
+    }
+    if (!ticked) pacer.Start(nowSeconds);
+    if (canvas->Fit()) {
+        input->UpdateScreenSize();
+        redraw = true;
+    }
+    // While the world is quiet nothing is drawn and the canvas keeps its last picture.
+    if (ticked && !redraw && nowSeconds < pacer.DueAt() && world->QuietFor() > 0.0) return true;
+    ticked = true;
+    Frame(pacer.Step(nowSeconds));
+    // The browser's animation frames keep the pace.
+    pacer.Done(nowSeconds, world->QuietFor(), 0.0);
+    return true;
+}
+
+bool WebApp::RunStep(std::string& error) {
+    static constexpr const char* kNames[kStartSteps] = {"context", "renderer", "world",
+                                                        "sound",   "scene",    "first update"};
+    const int index = static_cast<int>(steps.size());
+    const double t0 = Now();
+    bool ok = false;
+    switch (index) {
+        case 0:
+            ok = OpenCanvas(error);
+            break;
+        case 1:
+            ok = BuildRenderer(error);
+            break;
+        case 2:
+            ok = OpenWorld(error);
+            break;
+        case 3:
+            OpenSound();
+            ok = true;
+            break;
+        case 4:
+            ok = LoadFirstScene(error);
+            break;
+        default:
+            // The scene's objects start in their first update; the first frame then only draws it.
+            world->Process(1.0 / 60.0);
+            ok = true;
+            break;
+    }
+    steps.push_back({kNames[index], (Now() - t0) * 1000.0});
+    // The first frame is the last step the bar shows.
+    lumo_show_step(index + 1, kStartSteps + 1);
+    return ok;
+}
+
+bool WebApp::OpenCanvas(std::string& error) {
     std::string fontError;
-    const std::string fontFile = FontLocator::Find(kFontFile, fontError);
+    fontFile = FontLocator::Find(kFontFile, fontError);
     if (fontFile.empty()) {
         error = fontError;
         return false;
     }
     canvas = std::make_unique<WebCanvas>();
     if (!canvas->Open(error)) return false;
+    Log::Write("lumopark: drawing with " + canvas->Description());
+    return true;
+}
+
+bool WebApp::BuildRenderer(std::string& error) {
     renderer = std::make_unique<Renderer>();
     if (!renderer->Init(&WebCanvas::GetProcAddress, GlDialect::Es30, fontFile, error)) {
         error = "cannot set up drawing with " + canvas->Description() + ": " + error;
+        renderer.reset();
         return false;
     }
-    Log::Write("lumopark: drawing with " + canvas->Description());
+    return true;
+}
 
+bool WebApp::OpenWorld(std::string&) {
     if (options.seed) SeedSource::SetSeed(*options.seed);
     world = std::make_unique<World>(WorldOptions{kAssetsDir, ""});
     world->Prefs().Open(std::make_unique<LocalStorageBackend>());
+    input = std::make_unique<WebInputBridge>(*canvas, world->System<PointerInput>());
+    input->UpdateScreenSize();
+    probe = std::make_unique<PageProbe>(*this);
+    return true;
+}
+
+void WebApp::OpenSound() {
     std::string soundError;
     if (auto output = OpenAlAudioOutput::Open(soundError))
         world->System<Audio>().SetOutput(std::move(output));
     else
         Log::Write(soundError + "; the game plays silent");
-    input = std::make_unique<WebInputBridge>(*canvas, world->System<PointerInput>());
-    input->UpdateScreenSize();
-    probe = std::make_unique<PageProbe>(*this);
+}
 
+bool WebApp::LoadFirstScene(std::string& error) {
     std::vector<std::string> errors;
     if (!options.sceneFile.empty())
         errors = world->LoadSceneFileNow(options.sceneFile);
@@ -99,30 +193,14 @@ bool WebApp::Start(std::string& error) {
         errors = world->LoadSceneNow(0);
     else
         errors.push_back(std::string("no scenes listed in ") + kAssetsDir + "/scenes/list.json");
-    if (!errors.empty()) {
-        error = errors.front();
-        for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
-        return false;
-    }
-    return true;
-}
-
-void WebApp::Tick(double nowSeconds) {
-    if (!ticked) pacer.Start(nowSeconds);
-    ticked = true;
-    const bool resized = canvas->Fit();
-    if (resized) input->UpdateScreenSize();
-    if (!resized && nowSeconds < pacer.DueAt() && world->QuietFor() > 0.0) return;
-    Frame(pacer.Step(nowSeconds));
-    // The browser's animation frames keep the pace.
-    pacer.Done(nowSeconds, world->QuietFor(), 0.0);
+    if (errors.empty()) return true;
+    error = errors.front();
+    for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
+    return false;
 }
 
 void WebApp::Frame(double dt) {
-    if (canvas->Lost()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
+    if (!renderer || !world || static_cast<int>(steps.size()) < kStartSteps) return;
     if (canvas->Fit()) input->UpdateScreenSize();
     const double t0 = Now();
     world->Process(dt);
@@ -135,6 +213,7 @@ void WebApp::Frame(double dt) {
     }
     if (!announced) {
         announced = true;
+        steps.push_back({"first frame", (Now() - t0) * 1000.0});
         probe->AnnounceReady();
     }
 }
