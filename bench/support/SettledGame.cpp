@@ -1,7 +1,11 @@
 #include "SettledGame.h"
 
+#include "BenchMain.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
+#include "render/RenderSetup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,3 +48,12 @@ Engine::GameApp& SettledGame::Open(Screen screen) {
 }
 
 }  // namespace Bench
+
+// The programs built on a settled game contain what the game itself does.
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Engine::InstallRenderSystems();
+}

@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -172,7 +171,5 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
     if (!animator || StyleOf(*animator) != Style::Figure) return glm::mat4(1.0f);
     return LimbPose(limb, animator->GetBool(kWalk), animator->GetBool(kSit), world.Time(), Phase(*animator));
 }
-
-LUMO_REGISTER_SYSTEM(ProceduralAnimation, FramePhase::Contacts, 2000);
 
 }  // namespace Engine

@@ -1,13 +1,10 @@
 #include "engine/camera/Camera.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-
-LUMO_REGISTER_COMPONENT(Engine::Camera, "Camera");
 
 namespace Engine {
 

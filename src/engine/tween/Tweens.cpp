@@ -4,7 +4,6 @@
 #include "engine/random/GlobalRandom.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -554,7 +553,5 @@ void Tweens::Compact() {
     }
     active.resize(kept);
 }
-
-LUMO_REGISTER_SYSTEM(Tweens, FramePhase::Tweens, 0);
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +15,6 @@
 namespace Engine {
 
 // After PointerInput, which exists by then and hands this system its events.
-LUMO_REGISTER_SYSTEM(UiSystem, FramePhase::Input, 10);
 
 namespace {
 
