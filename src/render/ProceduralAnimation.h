@@ -48,6 +48,8 @@ public:
 
     /// Starts door cycles for the "Open" triggers set this frame.
     void Process(double dt) override;
+    /// 0 while a shown figure walks or a door rolls, else forever.
+    double QuietFor() const override;
 
     /// The extra local transform drawn for `object` (identity when it is not animated).
     glm::mat4 PoseOf(const GameObject& object) const;
