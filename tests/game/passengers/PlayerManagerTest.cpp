@@ -191,6 +191,23 @@ TEST_F(PlayerManagerTest, TheHeadBoardsTheFirstParkedMatchAndPassesOverAFullOne)
     EXPECT_TRUE(Car("Car1").isFull);
 }
 
+TEST_F(PlayerManagerTest, ASeatWithAChildOfItsOwnIsNotBoardedAndTheHeadStaysInTheQueue) {
+    Load("boarding");
+    Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green, ColorEnum::Yellow});
+    world.CreateObject("Luggage", Car("Car0").seats[2].Get());
+    Step(4.5);
+    const std::vector<Engine::Ref<Player>> queue = Queue();
+    TapCar("Car0");
+    UntilParked("Car0");
+    Step(3.0);
+    const std::vector<Engine::Ref<Player>> reds(queue.begin(), queue.begin() + 4);
+    EXPECT_EQ(SeatsOf(Car("Car0"), reds), (std::vector<int>{0, 1, 3, -1}));
+    EXPECT_FALSE(Car("Car0").isFull);
+    EXPECT_EQ(Queue().front(), queue[3]) << "the fourth Red waits at the head";
+    EXPECT_FALSE(Passengers().isColormatched);
+    EXPECT_EQ(Count(queue[3]->Describe() + ": Car0 has no seat without a child; the passenger stays in the queue"), 1);
+}
+
 TEST_F(PlayerManagerTest, AVehicleParkingDuringAChainRaisesNoEventAndIsServedByTheChain) {
     Load("queue");
     Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green});
@@ -435,6 +452,19 @@ TEST_F(PlayerManagerTest, UpdatePlayerPosMovesTheEntriesFromItsPositionToTheFirs
     EXPECT_EQ(Engine::Log::Since(mark),
               (std::vector<std::string>{
                   "PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
+
+    // From entry 0 the 26 entries outnumber the 24 places: the two past the last stay put.
+    Passengers().UpdatePlayerPos(0);
+    ASSERT_EQ(Queue().size(), 26u);
+    const glm::vec3 pastTheLast[] = {Queue()[24]->transform->Position(), Queue()[25]->transform->Position()};
+    EXPECT_EQ(Engine::Log::Since(mark + 1),
+              (std::vector<std::string>{"PlayerManager (PlayerManager): more passengers than places from entry 0; "
+                                        "those past the last place stay where they are"}));
+    Step(0.15);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_TRUE(Near(Queue()[i]->transform->Position(), Passengers().allPoints[i])) << i;
+    EXPECT_TRUE(Near(Queue()[24]->transform->Position(), pastTheLast[0]));
+    EXPECT_TRUE(Near(Queue()[25]->transform->Position(), pastTheLast[1]));
 }
 
 }  // namespace
