@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
 # level 13 (a garage), a blocked tap there (the vehicle in the way lights up), its passenger sort
-# offer, the largest level, the map, and the map just after a level was won.
+# offer, the largest level (also at one sample per pixel), the map, and the map just after a level
+# was won, at four samples per pixel as a GPU draws them.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
 set -eu
@@ -19,12 +20,14 @@ prefs() {
     printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":%d,"RoadLevel":%d},"strings":{}}\n' "$2" "$2" >"$1"
 }
 
-# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file.
+# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file, at
+# $samples samples per pixel.
+samples=4
 shot() {
     name=$1 at=$2
     shift 2
     "$game" --offscreen --assets "$assets" --seed 1 --size 540x960 --prefs "$work/$name.prefs" \
-        --screenshot "$out/$name.png" --at "$at" "$@"
+        --screenshot "$out/$name.png" --at "$at" --samples "$samples" "$@"
 }
 
 shot tutorial 2
@@ -47,6 +50,11 @@ shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_13.json" --script "$w
 
 prefs "$work/largest-level.prefs" 48
 shot largest-level 2 --scene-file "$assets/scenes/Level_48.json"
+# The same at one sample per pixel, as a software rasteriser draws it: edges without smoothing.
+cp "$work/largest-level.prefs" "$work/largest-level-1-sample.prefs"
+samples=1
+shot largest-level-1-sample 2 --scene-file "$assets/scenes/Level_48.json"
+samples=4
 
 prefs "$work/map.prefs" 12
 shot map 2
