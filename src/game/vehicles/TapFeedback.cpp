@@ -8,6 +8,10 @@
 #include "game/vehicles/ParkingSlots.h"
 #include "game/vehicles/Vehicle.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 namespace Lumo::Scripts {
 
 Engine::Ref<TapFeedback> TapFeedback::instance;
@@ -36,10 +40,14 @@ void TapFeedback::ShowNoFreeSlot(Vehicle& tapped) {
     if (tapped.gameObject->ChildCount() == 0) {
         tapped.ShakeVehicle();
     } else {
-        Engine::Transform& body = tapped.gameObject->Child(0)->transform;
-        Engine::Tweens::Of(*this)
-            .ShakeRotation(body, ShakeSeconds, {0.0f, ShakeDegrees, 0.0f}, 8, 0.0f, true)
-            .SetOwner(tapped);
+        // A shake still running ends first, so the new one starts from the body's rest.
+        if (shake.Running()) {
+            Engine::StopCoroutine(*this, shake);
+            if (shaken) shaken->localRotation = shakenRest;
+        }
+        shaken = &tapped.gameObject->Child(0)->transform;
+        shakenRest = shaken->localRotation;
+        shake = Engine::StartCoroutine(*this, HeadShake());
     }
     if (!note) return;
     note->SetActive(true);
@@ -59,6 +67,21 @@ void TapFeedback::MarkLastFreeSlot() {
         if (Engine::Transform* mark = slot->transform->Find(LastFreeMark))
             mark->gameObject->SetActive(free == 1 && !slot->isOccupied);
     }
+}
+
+Engine::Routine TapFeedback::HeadShake() {
+    // A fixed swing about the vertical axis, fading out: a random shake can start nearly along
+    // the other axes and barely turn the body at all.
+    double elapsed = 0.0;
+    while (elapsed < ShakeSeconds && shaken) {
+        const double t = elapsed / ShakeSeconds;
+        const float yaw =
+            ShakeDegrees * static_cast<float>(std::sin(2.0 * glm::pi<double>() * ShakeSwings * t) * (1.0 - t));
+        shaken->localRotation = shakenRest * glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
+        co_await Engine::NextFrame();
+        elapsed += GetWorld().DeltaTime();
+    }
+    if (shaken) shaken->localRotation = shakenRest;
 }
 
 Engine::Routine TapFeedback::WatchSlots() {

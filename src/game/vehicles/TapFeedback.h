@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Text.h"
 
@@ -26,6 +28,8 @@ public:
     /// Seconds and degrees of the head-shake of a vehicle that found no free slot.
     static constexpr double ShakeSeconds = 0.35;
     static constexpr float ShakeDegrees = 9.0f;
+    /// Swings to each side within the shake.
+    static constexpr double ShakeSwings = 3.0;
     /// Seconds between two looks at the slots for the last free one.
     static constexpr double SlotCheckSeconds = 0.1;
     /// The name of a slot's child that marks it as the last free one.
@@ -61,8 +65,12 @@ public:
 
 private:
     Engine::Routine WatchSlots();
+    Engine::Routine HeadShake();
 
     Engine::TweenHandle hideNote;
+    Engine::RoutineHandle shake;
+    Engine::Ref<Engine::Transform> shaken;
+    glm::quat shakenRest{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Lumo::Scripts
