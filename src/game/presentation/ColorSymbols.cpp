@@ -1,0 +1,134 @@
+#include "game/presentation/ColorSymbols.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/level/Vehicle.h"
+#include "game/level/VehicleController.h"
+#include "game/passengers/Player.h"
+#include "game/passengers/PlayerManager.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+namespace Lumo::Scripts {
+
+namespace {
+
+/// Bounds of the primitive shapes under `part` (shown or not), in the space of `owner`.
+struct Bounds {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{std::numeric_limits<float>::lowest()};
+    bool Empty() const { return min.x > max.x; }
+};
+
+Bounds ShapeBounds(const Engine::GameObject& part, const Engine::Transform& owner) {
+    Bounds b;
+    const glm::mat4 toOwner = owner.WorldToLocalMatrix();
+    for (const Engine::MeshRenderer* mesh : part.GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+        // Every primitive fits the unit cube around its origin.
+        const glm::mat4 m = toOwner * mesh->transform->LocalToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 p(m * glm::vec4(local, 1.0f));
+            b.min = glm::min(b.min, p);
+            b.max = glm::max(b.max, p);
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+const char* const ColorSymbols::SymbolName = "ColorSymbol";
+
+void ColorSymbols::Awake() {
+    shown = PlayerPrefsManager::GetSwitch(GetWorld().Prefs(), PlayerPrefsManager::ColorAid, false);
+}
+
+void ColorSymbols::Start() { Engine::StartCoroutine(*this, EveryFrame()); }
+
+Engine::Routine ColorSymbols::EveryFrame() {
+    for (;;) {
+        Refresh();
+        co_await Engine::NextFrame();
+    }
+}
+
+void ColorSymbols::SetShown(bool value) {
+    shown = value;
+    Refresh();
+}
+
+std::shared_ptr<Engine::Sprite> ColorSymbols::SymbolOf(ColorEnum color) const {
+    const auto index = static_cast<std::size_t>(color);
+    return index < symbols.size() ? symbols[index] : nullptr;
+}
+
+Engine::SpriteRenderer* ColorSymbols::AddSymbol(Engine::Component& owner, bool onRoof) {
+    const Engine::Transform& frame = *owner.transform;
+    const Bounds all = ShapeBounds(*owner.gameObject, frame);
+    glm::vec3 centre(0.0f, all.Empty() ? 0.0f : all.max.y, 0.0f);
+    float size = passengerSize;
+    if (onRoof) {
+        // The middle of the painted roof panel, whatever the vehicle's shape; a vehicle without
+        // a roof part is marked in the middle of its whole body.
+        const Engine::Transform* roof = frame.Find("Roof");
+        const Bounds top = roof ? ShapeBounds(*roof->gameObject, frame) : all;
+        const Bounds& area = top.Empty() ? all : top;
+        if (!area.Empty()) {
+            centre.x = (area.min.x + area.max.x) * 0.5f;
+            centre.z = (area.min.z + area.max.z) * 0.5f;
+            size = roofShare * std::min(area.max.x - area.min.x, area.max.z - area.min.z);
+        }
+        centre.y += roofGap;
+    } else {
+        centre.y += passengerGap;
+    }
+    Engine::GameObject* object = GetWorld().CreateObject(SymbolName, owner.transform);
+    object->transform.localPosition = centre;
+    object->transform.localScale = glm::vec3(size, 1.0f, size);
+    return object->AddComponent<Engine::SpriteRenderer>();
+}
+
+void ColorSymbols::Update(Marked& marked, ColorEnum color, bool visible) {
+    Engine::SpriteRenderer& symbol = *marked.symbol.Raw();
+    symbol.sprite = SymbolOf(color);
+    symbol.enabled = visible;
+}
+
+void ColorSymbols::Refresh() {
+    std::erase_if(vehicles, [](const Marked& m) { return !m.owner.Alive() || !m.symbol.Alive(); });
+    std::erase_if(passengers, [](const Marked& m) { return !m.owner.Alive() || !m.symbol.Alive(); });
+    // Nothing is marked before the aid is first switched on.
+    if (shown) {
+        const auto known = [](const std::vector<Marked>& list, const Engine::Component* c) {
+            return std::any_of(list.begin(), list.end(), [c](const Marked& m) { return m.owner.Raw() == c; });
+        };
+        if (VehicleController::instance.Alive())
+            for (const Engine::Ref<Vehicle>& v : VehicleController::instance->vehicles)
+                if (v.Alive() && !known(vehicles, v.Raw())) vehicles.push_back({v.Raw(), AddSymbol(*v.Raw(), true)});
+        if (PlayerManager::instance.Alive())
+            for (const Engine::Ref<Player>& p : PlayerManager::instance->playersInScene)
+                if (p.Alive() && !known(passengers, p.Raw()))
+                    passengers.push_back({p.Raw(), AddSymbol(*p.Raw(), false)});
+    }
+    for (Marked& m : vehicles) Update(m, static_cast<Vehicle*>(m.owner.Raw())->vehicleColor, shown);
+    // Only passengers still waiting show theirs; a boarded one sits in a vehicle that shows it.
+    std::unordered_set<const Engine::Component*> waiting;
+    if (PlayerManager::instance.Alive())
+        for (const Engine::Ref<Player>& p : PlayerManager::instance->playersInScene) waiting.insert(p.Raw());
+    for (Marked& m : passengers)
+        Update(m, static_cast<Player*>(m.owner.Raw())->color, shown && waiting.count(m.owner.Raw()) > 0);
+}
+
+LUMO_REGISTER_COMPONENT(Lumo::Scripts::ColorSymbols, "ColorSymbols");
+
+}  // namespace Lumo::Scripts
