@@ -418,7 +418,8 @@ def power_ups():
              panelCloseButton=ref("Panel/Close", "Button"), useWithCoinsButton=ref("Panel/UseWithCoins", "Button"),
              useWithAdsButton=ref("Panel/UseWithAds", "Button"),
              btn_ShuffleVehicles=ref("Buttons/ShuffleVehicles", "Button"),
-             btn_ShufflePlayers=ref("Buttons/SortPassengers", "Button"), notEnoughCoinsPopup=ref("NotEnoughCoins")),
+             btn_ShufflePlayers=ref("Buttons/SortPassengers", "Button"), notEnoughCoinsPopup=ref("NotEnoughCoins"),
+             coinsPriceText=ref("Panel/UseWithCoins/Label", "Text")),
     ], sorting=10)
 
 

@@ -46,6 +46,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::WebOptions options = Engine::WebOptions::Parse(argc, argv);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
     if (!options.errors.empty()) {
         std::string text = options.errors.front();
         for (std::size_t i = 1; i < options.errors.size(); ++i) text += "; " + options.errors[i];

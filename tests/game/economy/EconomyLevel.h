@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "game/services/UncappedInterstitials.h"
 
 // A world on the economy fixtures with recorded sounds and an in-process driver, for scenario
 // tests that load a level, press, tap and step time.
@@ -22,6 +23,8 @@ class EconomyLevel : public ::testing::Test {
 protected:
     static inline const std::string kAssets = LUMO_TEST_FIXTURES "/game/economy";
 
+    // The panel's interstitials are part of what these tests watch, so none is held back.
+    UncappedInterstitials uncapped;
     Engine::World world{Engine::WorldOptions{kAssets, ""}};
     Engine::SimDriver driver{world};
     Engine::RecordingAudioOutput* audio = nullptr;

@@ -24,7 +24,8 @@ std::vector<json> RunSim(const std::string& script, int& exitCode) {
     std::filesystem::create_directories(dir);
     const std::string scriptFile = (dir / "script.txt").string();
     std::ofstream(scriptFile) << script;
-    const std::string command = "'" LUMO_SIM_BINARY "' --assets '" + kAssets + "' --prefs '" + (dir / "prefs.json").string() +
+    // The panel's interstitials are part of the scenario, so the frequency cap is lifted.
+    const std::string command = "'" LUMO_SIM_BINARY "' --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --prefs '" + (dir / "prefs.json").string() +
                                 "' --scene-file '" + kAssets + "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");

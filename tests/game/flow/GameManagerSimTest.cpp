@@ -37,7 +37,8 @@ std::vector<json> RunSim(const std::vector<Line>& script, int& exitCode) {
         std::ofstream out(scriptFile);
         for (const Line& line : script) out << line.command << "\n";
     }
-    const std::string command = "'" LUMO_SIM_BINARY "' --seed 7 --assets '" + kAssets + "' --prefs '" +
+    // The end-of-level interstitials are part of the scenario, so the frequency cap is lifted.
+    const std::string command = "'" LUMO_SIM_BINARY "' --seed 7 --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --prefs '" +
                                 (dir / "prefs.json").string() + "' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "game/services/UncappedInterstitials.h"
 
 namespace Lumo::Scripts {
 
@@ -34,6 +35,8 @@ class PlayFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 120.0;
 
+    // The end-of-level interstitials cover the screen in these scenarios, early levels included.
+    UncappedInterstitials uncapped;
     Engine::World world{Engine::WorldOptions{LUMO_TEST_FIXTURES "/game/play", ""}};
     Engine::SimDriver driver{world};
     Engine::RecordingAudioOutput* sounds = nullptr;

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "game/services/UncappedInterstitials.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using json = nlohmann::json;
 const std::string kAssets = LUMO_TEST_FIXTURES "/game/level";
 
 TEST(AdvertCommandsTest, RewardAndCloseDriveTheStandInAndAdsListEveryRequestOnce) {
+    const UncappedInterstitials uncapped;
     Engine::World world;
     Engine::SimDriver driver(world);
     RewardOwner* owner = world.CreateObject("Wallet")->AddComponent<RewardOwner>();
@@ -55,7 +57,7 @@ TEST(AdvertCommandsTest, RewardAndCloseDriveTheStandInAndAdsListEveryRequestOnce
 
 TEST(AdvertCommandsTest, TheSimShowsTheDealCountsLabelAndAdvertRequests) {
     const SimProcess::Result run =
-        SimProcess::Run("--simulated-rewards --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/sim.json'",
+        SimProcess::Run("--simulated-rewards --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/sim.json'",
                         "step 0.05\ndump Vehicles\ndump PassengerLabel\nad close\nstep 0.05\n");
     const std::vector<json>& replies = run.replies;
     EXPECT_EQ(run.status, 0);
