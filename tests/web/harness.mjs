@@ -11,6 +11,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, '..', '..');
 /** The web build's folder: LUMO_WEB_BUILD, else build/web of the repository. */
 export const buildDir = path.resolve(process.env.LUMO_WEB_BUILD || path.join(repoRoot, 'build', 'web'));
+/** The site the web build staged there, which the page server publishes. */
+export const siteDir = path.join(buildDir, 'site');
 
 /** How long one wait on the page may take before the test fails (ms). */
 export const WAIT = 120_000;
@@ -34,15 +36,18 @@ export function findChromium() {
 /** Why the browser test cannot run here, or null when it can. */
 export function whyNotRunnable() {
   if (!findChromium()) return 'no chromium on PATH (./lumo installs Debian\'s chromium)';
-  if (!fs.existsSync(path.join(buildDir, 'lumopark.html'))) return `no web build in ${buildDir} (cmake --preset web)`;
+  if (!fs.existsSync(path.join(siteDir, 'lumopark.html'))) return `no web build in ${buildDir} (cmake --preset web)`;
   return null;
 }
 
-/** Starts tools/web/serve.py on a free loopback port; resolves to { url, stop }. */
-export function startServer() {
-  const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', '0', '--quiet', buildDir], {
+/** Starts tools/web/serve.py on a free loopback port for `site`; resolves to { url, stop }. */
+export function startServer(site = siteDir) {
+  const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', '0', '--quiet', site], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  // However this process ends (a failed hook, an uncaught error), the server goes with it.
+  const killChild = () => { if (child.exitCode === null) child.kill(); };
+  process.once('exit', killChild);
   return new Promise((resolve, reject) => {
     let out = '';
     let err = '';
@@ -59,6 +64,7 @@ export function startServer() {
       resolve({
         url: match[1],
         stop: () => new Promise((done) => {
+          process.removeListener('exit', killChild);
           if (child.exitCode !== null) return done();
           child.once('exit', () => done());
           child.kill();

@@ -22,7 +22,14 @@ describe('the browser build', { skip: skip || false }, () => {
 
   before(async () => {
     server = await startServer();
-    browser = await launchBrowser();
+    try {
+      browser = await launchBrowser();
+    } catch (error) {
+      // A browser that refuses to start must not leave the page server running.
+      await server.stop();
+      server = null;
+      throw error;
+    }
   });
 
   after(async () => {

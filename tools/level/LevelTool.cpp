@@ -1,5 +1,6 @@
 // lumopark-level: the level designer's tool. Checks level scenes, deals their colours into the
-// file, draws them with the game's renderer, and tells how often a random deal can be won.
+// file, draws them with the game's renderer, tells how often a random deal can be won, and
+// measures how hard a level plays.
 
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ColourWriter.h"
+#include "DifficultyRun.h"
 #include "GameRenderer.h"
 #include "LevelValidator.h"
 #include "SolveRun.h"
@@ -33,7 +35,9 @@ const char* const kUsage =
     "       lumopark-level deal FILE [--assets DIR] [--seed S]\n"
     "       lumopark-level changecolor FILE [--assets DIR] [--seed S]\n"
     "       lumopark-level render FILE --out PNG [--assets DIR] [--at SECONDS] [--size WxH] [--seed S]\n"
-    "       lumopark-level solve FILE [--deals N] [--seed S] [--budget-ms M] [--replay] [--assets DIR]\n";
+    "       lumopark-level solve FILE [--deals N] [--seed S] [--budget-ms M] [--replay] [--assets DIR]\n"
+    "       lumopark-level difficulty FILE... [--deals N] [--seed S] [--csv OUT] [--sample K] [--no-traps]\n"
+    "                                 [--budget-ms M] [--assets DIR]\n";
 
 struct Arguments {
     std::string command;
@@ -46,6 +50,9 @@ struct Arguments {
     int deals = 20;
     double budgetMs = 2000.0;
     bool replay = false;
+    std::optional<std::string> csv;
+    int sample = 2;
+    bool traps = true;
     std::vector<std::string> errors;
 };
 
@@ -103,6 +110,15 @@ Arguments Parse(int argc, char** argv) {
                 a.errors.push_back("--budget-ms needs a positive number, got \"" + *v + "\"");
         } else if (arg == "--replay") {
             a.replay = true;
+        } else if (arg == "--csv") {
+            a.csv = value("--csv");
+        } else if (arg == "--sample") {
+            double n = 0;
+            if (auto v = value("--sample"); v && !(ParseNumber(*v, n) && n == static_cast<int>(n)))
+                a.errors.push_back("--sample needs a whole number, got \"" + *v + "\"");
+            a.sample = static_cast<int>(n);
+        } else if (arg == "--no-traps") {
+            a.traps = false;
         } else if (arg.rfind("--", 0) == 0) {
             a.errors.push_back("unknown option \"" + arg + "\"");
         } else {
@@ -110,7 +126,8 @@ Arguments Parse(int argc, char** argv) {
         }
     }
     if (a.files.empty()) a.errors.push_back("no FILE given");
-    if (a.command != "validate" && a.files.size() > 1) a.errors.push_back(a.command + " takes one FILE");
+    if (a.command != "validate" && a.command != "difficulty" && a.files.size() > 1)
+        a.errors.push_back(a.command + " takes one FILE");
     return a;
 }
 
@@ -267,6 +284,40 @@ int Solve(const Arguments& a) {
     return summary.replayFailures.empty() ? 0 : 1;
 }
 
+int Difficulty(const Arguments& a) {
+    std::string table = Tools::DifficultyRun::CsvHeader() + "\n";
+    int status = 0;
+    for (std::size_t i = 0; i < a.files.size(); ++i) {
+        Tools::DifficultySettings settings;
+        settings.solve.file = a.files[i];
+        settings.solve.assetsDir = AssetsFor(a, settings.solve.file);
+        settings.solve.deals = a.deals;
+        settings.solve.firstSeed = a.seed.value_or(1);
+        settings.solve.budgetMs = a.budgetMs;
+        settings.sample = a.sample;
+        settings.traps = a.traps;
+        std::cerr << "level " << (i + 1) << "/" << a.files.size() << ": " << settings.solve.file << std::endl;
+        Tools::DifficultySummary summary;
+        std::string error;
+        if (!Tools::DifficultyRun::Run(settings, std::cerr, summary, error)) {
+            std::cerr << error << "\n";
+            status = 1;
+            continue;
+        }
+        std::cout << Tools::DifficultyRun::Report(settings, summary) << std::endl;
+        for (const std::string& f : summary.replayFailures)
+            std::cout << settings.solve.file << ": model and game disagree: " << f << "\n";
+        if (!summary.replayFailures.empty()) status = 1;
+        table += Tools::DifficultyRun::CsvRow(settings, summary) + "\n";
+    }
+    std::string error;
+    if (a.csv && !WriteText(*a.csv, table, error)) {
+        std::cerr << "lumopark-level: " << error << "\n";
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,6 +332,7 @@ int main(int argc, char** argv) {
     if (a.command == "deal" || a.command == "changecolor") return Deal(a);
     if (a.command == "render") return Render(a, argv[0]);
     if (a.command == "solve") return Solve(a);
+    if (a.command == "difficulty") return Difficulty(a);
     std::cerr << "lumopark-level: unknown command \"" << a.command << "\"\n" << kUsage;
     return 2;
 }

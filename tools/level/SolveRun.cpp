@@ -94,6 +94,7 @@ bool SolveRun::Run(const SolveSettings& settings, std::ostream& progress, SolveS
                  << OutcomeName(result.outcome);
         if (result.outcome == Bot::SolveOutcome::Win) progress << " in " << result.plan.size() << " taps";
         progress << " (" << result.nodes << " steps, " << Fixed(outcome.milliseconds, 1) << " ms)" << std::endl;
+        if (settings.onDeal) settings.onDeal(model, deal, outcome);
 
         if (settings.replay && result.outcome == Bot::SolveOutcome::Win) {
             // A second run from the same seed must deal the same colours, and it plays the win.

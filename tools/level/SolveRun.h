@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct SolveSettings {
     double budgetMs = 2000.0;
     /// Play every found win in the full game too.
     bool replay = false;
+    /// Called with each deal once it is solved, while its run is still open (other measures of
+    /// the same deal ride on it instead of dealing it again).
+    std::function<void(const Bot::LevelModel&, const Bot::Deal&, const DealOutcome&)> onDeal;
 };
 
 /// The outcome of a solve run.

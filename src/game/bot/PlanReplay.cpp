@@ -31,9 +31,9 @@ bool StepUntil(Engine::SimDriver& driver, Done done) {
     return false;
 }
 
-}  // namespace
-
-bool PlanReplay::Play(Engine::SimDriver& driver, const std::vector<int>& plan, std::string& error) {
+// Plays every tap of `plan` after the level has settled; false with `error` at the first that fails.
+// With `lossAtEnd` the last tap may lose the level before it settles.
+bool PlayTaps(Engine::SimDriver& driver, const std::vector<int>& plan, bool lossAtEnd, std::string& error) {
     const std::vector<Engine::Ref<Scripts::Vehicle>> roster = Deal::StartRoster();
     for (std::size_t step = 0; step < plan.size(); ++step) {
         const std::string at = "tap " + std::to_string(step + 1) + " of " + std::to_string(plan.size());
@@ -58,6 +58,7 @@ bool PlanReplay::Play(Engine::SimDriver& driver, const std::vector<int>& plan, s
             return false;
         }
         if (!StepUntil(driver, [&roster] { return LiveLevel::Settled(roster); })) {
+            if (lossAtEnd && step + 1 == plan.size() && LiveLevel::Lost()) return true;
             error = at + ": " + (LiveLevel::Lost() ? "the level was lost" : "the level did not settle") +
                     " after the tap on " + path;
             return false;
@@ -68,11 +69,34 @@ bool PlanReplay::Play(Engine::SimDriver& driver, const std::vector<int>& plan, s
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool PlanReplay::Play(Engine::SimDriver& driver, const std::vector<int>& plan, std::string& error) {
+    if (!PlayTaps(driver, plan, false, error)) return false;
     if (!StepUntil(driver, WinPanelShown)) {
         error = LiveLevel::Lost() ? "the level was lost after the last tap" : "no win panel after the last tap";
         return false;
     }
     return true;
+}
+
+bool PlanReplay::PlayToLoss(Engine::SimDriver& driver, const std::vector<int>& taps, std::string& error) {
+    if (!PlayTaps(driver, taps, true, error)) return false;
+    // The game declares the loss a few seconds after the last slot fills.
+    const long frames = static_cast<long>(MaxWait / Engine::SimDriver::kFrame);
+    for (long i = 0; i <= frames; ++i) {
+        if (LiveLevel::Lost()) return true;
+        if (WinPanelShown()) {
+            error = "the level was won, where a loss was expected after the last tap";
+            return false;
+        }
+        driver.StepFrame();
+    }
+    error = "no loss after the last tap";
+    return false;
 }
 
 }  // namespace Lumo::Bot
