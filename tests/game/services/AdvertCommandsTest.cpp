@@ -4,6 +4,10 @@
 #include "engine/scene/World.h"
 #include "game/bridge/AdEventUtils.h"
 #include "game/services/RewardOwner.h"
+#include "game/services/UncappedInterstitials.h"
+#include "engine/log/Log.h"
+#include "engine/store/SettingsStore.h"
+#include "services/ServicesSettings.h"
 #include "SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "game/services/UncappedInterstitials.h"
 
 namespace {
 
@@ -53,6 +56,55 @@ TEST(AdvertCommandsTest, RewardAndCloseDriveTheStandInAndAdsListEveryRequestOnce
         EXPECT_EQ(reply["error"], error) << command;
         EXPECT_EQ(reply["ads"], json::array()) << command;
     }
+}
+
+TEST(AdvertCommandsTest, TheCapSkipsInterstitialsOnRealTimeAndNeverRewardedAdverts) {
+    using PublicComponentCenter::ServicesSettings;
+    const UncappedInterstitials restore;
+    ServicesSettings::SetPacing(PublicComponentCenter::InterstitialPacing{});
+    ServicesSettings::SetSimulatedRewards(true);
+    Engine::Log::SetEcho(false);
+    Engine::World world;
+    Engine::SimDriver driver(world);
+    RewardOwner* owner = world.CreateObject("Wallet")->AddComponent<RewardOwner>();
+    world.Prefs().SetInt("LVLPRGRS", 6);
+    const auto Wait = [&](double seconds) { driver.Run("step " + std::to_string(seconds)); };
+    const auto Interstitial = [&] {
+        const std::size_t mark = Engine::Log::Count();
+        AdEventUtils::ShowInterstitialAd(world);
+        json reply = driver.Run("step 0");
+        EXPECT_EQ(reply["ads"].size(), 1u);
+        const std::string skipped = reply["ads"][0].value("skipped", "");
+        // A skipped request writes its one line; a shown one writes none.
+        EXPECT_EQ(Engine::Log::Since(mark).size(), skipped.empty() ? 0u : 1u) << skipped;
+        if (!skipped.empty()) EXPECT_EQ(Engine::Log::Since(mark)[0], "Interstitial advert skipped: " + skipped);
+        driver.Run("ad close");
+        return skipped;
+    };
+
+    EXPECT_EQ(Interstitial(), "");
+    Wait(89.0);
+    EXPECT_EQ(Interstitial(), "less than 90 s since the last interstitial");
+    Wait(1.5);
+    EXPECT_EQ(Interstitial(), "");
+    // Rewarded adverts the player asks for go through one after the other.
+    Wait(85.0);
+    AdEventUtils::PostEvent(owner->reward);
+    AdEventUtils::PostEvent(owner->reward);
+    EXPECT_EQ(owner->earned, 2);
+    const json rewarded = driver.Run("step 0")["ads"];
+    ASSERT_EQ(rewarded.size(), 2u);
+    for (const json& ad : rewarded) EXPECT_FALSE(ad.contains("skipped")) << ad;
+    Wait(10.0);
+    EXPECT_EQ(Interstitial(), "less than 30 s after a rewarded advert");
+    Wait(19.0);
+    EXPECT_EQ(Interstitial(), "less than 30 s after a rewarded advert");
+    Wait(1.5);
+    EXPECT_EQ(Interstitial(), "");
+    world.Prefs().SetInt("LVLPRGRS", 5);
+    Wait(100.0);
+    EXPECT_EQ(Interstitial(), "the level counter is below 6");
+    ServicesSettings::SetSimulatedRewards(false);
 }
 
 TEST(AdvertCommandsTest, TheSimShowsTheDealCountsLabelAndAdvertRequests) {
