@@ -107,12 +107,13 @@ TEST_F(PowerUpsTest, EachLevelScreenButtonOpensThePanelForItsPowerUpWithAnInters
         const char* title;
         const char* info;
         const char* sprite;
+        const char* price;
     };
     const Case cases[] = {
         {"LevelScreen/ShuffleVehicles", PowerUp::ShuffleCar, "洗牌", "重新排序车辆的<color=green>颜色</color>",
-         "carShuffle"},
+         "carShuffle", "100 购买"},
         {"LevelScreen/ShufflePlayers", PowerUp::SortPlayers, "排序",
-         "根据车辆颜色对<color=green>乘客</color> 进行排序", "playerSort"},
+         "根据车辆颜色对<color=green>乘客</color> 进行排序", "playerSort", "150 购买"},
     };
     for (const Case& c : cases) {
         LoadLevel();
@@ -124,6 +125,8 @@ TEST_F(PowerUpsTest, EachLevelScreenButtonOpensThePanelForItsPowerUpWithAnInters
         EXPECT_EQ(Offers().info->GetText(), c.info);
         ASSERT_TRUE(Offers().icon->sprite);
         EXPECT_EQ(Offers().icon->sprite->name, c.sprite);
+        EXPECT_EQ(Object("PowerUps/Panel/UseWithCoins/Caption").GetComponent<Engine::Text>()->GetText(), c.price)
+            << "the coin button shows the price";
         EXPECT_TRUE(Findable());
         EXPECT_TRUE(Object("PowerUps/Background").ActiveSelf());
         ASSERT_EQ(Requests().size(), requestsBefore + 1);
