@@ -1,6 +1,7 @@
 // lumopark-sim: the headless front door for scenario tests, level checks and bots. Reads one
 // command per line from stdin and answers each with one JSON line (see docs/sim.md).
 
+#include "bot/BotPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/LaunchOptions.h"
@@ -8,7 +9,6 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
-#include "game/bot/BotPlayer.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
     // The driver exists before the first scene wakes, so the first reply carries its log lines.
     Engine::SimDriver driver(world);
-    std::vector<std::string> errors = !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile)
-                                                                  : world.LoadSceneNow(0);
+    std::vector<std::string> errors =
+        !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile) : world.LoadSceneNow(0);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
         return 1;

@@ -23,7 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"

@@ -1,30 +1,28 @@
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/level/ColorEnum.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include <nlohmann/json.hpp>
-
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-#include "engine/camera/Camera.h"
-#include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
+#include <sstream>
+#include <stb/stb_image.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace Lumo::Tools {
 namespace {
@@ -146,11 +144,11 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
                          ("lumo-quality-" + std::to_string(::getpid()) + "-" + GetParam() + ".png");
     const auto prefs = std::filesystem::path(picture).replace_extension(".prefs.json");
     std::string error;
-    const int status = GameRenderer::Run(binary,
-                                         {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot",
-                                          picture.string(), "--at", "0", "--size", "540x960", "--seed",
-                                          std::to_string(seed), "--prefs", prefs.string()},
-                                         error);
+    const int status =
+        GameRenderer::Run(binary,
+                          {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot", picture.string(),
+                           "--at", "0", "--size", "540x960", "--seed", std::to_string(seed), "--prefs", prefs.string()},
+                          error);
     ASSERT_EQ(status, 0) << error;
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load(picture.string().c_str(), &width, &height, &channels, 3);

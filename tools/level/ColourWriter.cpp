@@ -1,14 +1,14 @@
 #include "ColourWriter.h"
 
-#include <algorithm>
-#include <map>
-#include <nlohmann/json.hpp>
-
 #include "JsonSpans.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace Lumo::Tools {
 

@@ -1,18 +1,18 @@
 #include "DifficultyRun.h"
 
+#include "bot/Deal.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "bot/Solver.h"
+#include "engine/scene/GameObject.h"
+#include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/ParkingSlots.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <set>
-
-#include "engine/scene/GameObject.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/bot/Solver.h"
-#include "game/vehicles/ParkingManager.h"
-#include "game/vehicles/ParkingSlots.h"
 
 namespace Lumo::Tools {
 

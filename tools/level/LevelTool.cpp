@@ -2,7 +2,17 @@
 // file, draws them with the game's renderer, tells how often a random deal can be won, and
 // measures how hard a level plays.
 
-#include <unistd.h>
+#include "ColourWriter.h"
+#include "DifficultyRun.h"
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "bot/LevelSession.h"
+#include "engine/log/Log.h"
+#include "engine/serial/SceneLoader.h"
+#include "game/level/LevelDesignCommands.h"
+#include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,19 +21,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "ColourWriter.h"
-#include "DifficultyRun.h"
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-#include "engine/log/Log.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/bot/LevelSession.h"
-#include "game/level/LevelDesignCommands.h"
-#include "game/level/Vehicle.h"
-#include "game/level/VehicleController.h"
 
 namespace {
 

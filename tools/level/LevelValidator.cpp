@@ -1,26 +1,26 @@
 #include "LevelValidator.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
-#include <set>
-
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
 #include "engine/assets/Material.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
 #include "game/level/MaterialHolder.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 
 namespace Lumo::Tools {
 

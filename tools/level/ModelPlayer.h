@@ -1,11 +1,11 @@
 #pragma once
 
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/PlayState.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/PlayState.h"
 
 namespace Lumo::Tools {
 

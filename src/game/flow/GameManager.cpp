@@ -7,10 +7,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/bridge/AdEventUtils.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/SoundController.h"
-#include "game/presentation/UIManager.h"
 #include "game/vehicles/ParkingManager.h"
 
 namespace Lumo::Scripts {

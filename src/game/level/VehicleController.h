@@ -6,8 +6,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/level/MaterialHolder.h"
-#include "game/level/Vehicle.h"
 #include "game/passengers/PlayerManager.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/SoundController.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 

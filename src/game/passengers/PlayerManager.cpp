@@ -9,8 +9,8 @@
 #include "game/flow/GameManager.h"
 #include "game/level/EventManager.h"
 #include "game/level/KeyShuffle.h"
-#include "game/level/Vehicle.h"
 #include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 #include <cmath>

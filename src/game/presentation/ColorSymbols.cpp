@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"

@@ -3,7 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 #include <string>

@@ -1,13 +1,13 @@
-// The vehicle's behaviour: the tap and the exit from the lot, the route into its slot, its seats
-// and its departure. The record itself (fields, seat count, colour) lives with the level model.
+#include "game/vehicles/Vehicle.h"
 
-#include "game/level/Vehicle.h"
+#include <algorithm>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -18,10 +18,9 @@
 #include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
 #include "game/vehicles/Garage.h"
+#include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
-
-#include <algorithm>
 
 namespace Lumo::Scripts {
 
@@ -32,6 +31,19 @@ void SwitchSound(Engine::Component& vehicle, bool on) {
 }
 
 }  // namespace
+
+bool Vehicle::isMovingStraight = false;
+std::int32_t Vehicle::counter = 0;
+
+void Vehicle::ChangeColor(ColorEnum colorEnum) {
+    vehicleColor = colorEnum;
+    // A roster without a vehicle holder has reported that once already.
+    const auto& holder = VehicleController::instance->VehiclesMaterialHolder;
+    if (!holder) return;
+    std::shared_ptr<Engine::Material> material = holder->FindMaterialByName(colorEnum);
+    if (!material) return;
+    for (const auto& renderer : vehMesh) renderer->material = material;
+}
 
 void Vehicle::Start() {
     SetInitialPosition();
@@ -52,8 +64,10 @@ void Vehicle::SetInitialPosition() { originalPosition = transform->Position(); }
 void Vehicle::OnMouseDown() {
     Engine::Log::Write(std::string("Mousemoving:") + (isMovingStraight ? "True" : "False"));
     const auto* pointer = GetWorld().GetSystem<Engine::PointerInput>();
-    if (isMovingStraight || GameManager::instance->gameOver || (pointer && pointer->IsPointerOverUI()) ||
-        (garage && !garage->canMoveNext))
+    // A vehicle on its way has a slot already: a second exit from the road would claim another
+    // one and leave the first empty for good.
+    if (isMovingStraight || IsOnItsWay() || GameManager::instance->gameOver ||
+        (pointer && pointer->IsPointerOverUI()) || (garage && !garage->canMoveNext))
         return;
     if (Helper::instance) Helper::instance->MoveHand();
 
@@ -136,12 +150,12 @@ void Vehicle::ShakeVehicle() {
 }
 
 void Vehicle::OnTriggerEnter(Engine::Collider& other) {
-    if (other.CompareTag("Down")) {
+    if (other.CompareTag(LotBorders::kLower)) {
         canCollideWitOtherVehicle = false;
         holdsSlotClaim = false;
         movingZdir.Pause();
         Engine::Log::Write("HitDown");
-        MoveToSideBorder(*VehicleController::instance->leftCollider, -20.0f);
+        MoveToSideBorder(*VehicleController::instance->leftCollider, LotBorders::kSideRunEndX);
         return;
     }
 
@@ -176,7 +190,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         }
     }
 
-    if (other.CompareTag("Border") && !isCollided) {
+    if (other.CompareTag(LotBorders::kSide) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;
@@ -187,7 +201,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         movingZdir.Pause();
     }
 
-    if (other.CompareTag("Upborder") && !isCollided) {
+    if (other.CompareTag(LotBorders::kUpper) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;
@@ -316,5 +330,7 @@ void Vehicle::DriveToExit() {
         .SetOwner(*this)
         .OnComplete([this] { gameObject->SetActive(false); });
 }
+
+LUMO_REGISTER_COMPONENT(Lumo::Scripts::Vehicle, "Vehicle");
 
 }  // namespace Lumo::Scripts

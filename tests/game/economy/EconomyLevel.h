@@ -6,16 +6,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
-#include "game/services/UncappedInterstitials.h"
+#include "services/UncappedInterstitials.h"
 
 // A world on the economy fixtures with recorded sounds and an in-process driver, for scenario
 // tests that load a level, press, tap and step time.
@@ -59,7 +58,8 @@ protected:
     // Kinds of the advert requests made so far, oldest first.
     std::vector<std::string> AdKinds() {
         std::vector<std::string> kinds;
-        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests()) kinds.push_back(r.kind);
+        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+            kinds.push_back(r.kind);
         return kinds;
     }
 };

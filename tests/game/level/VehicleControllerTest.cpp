@@ -5,12 +5,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
 #include "game/passengers/PlayerManager.h"
-
-#include <gtest/gtest.h>
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>

@@ -1,4 +1,6 @@
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleEffect.h"
@@ -9,8 +11,6 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/Helper.h"
 #include "game/vehicles/LotFixture.h"
-
-#include <glm/gtx/quaternion.hpp>
 
 namespace Lumo::Scripts {
 namespace {
@@ -216,6 +216,70 @@ TEST_F(VehiclePlayTest, TapsAfterTheLevelIsLostOrThroughTheInterfaceAreIgnored) 
     TapCar("CarUp");
     EXPECT_FALSE(Car("CarUp").Slot().IsSet());
     EXPECT_EQ(Count("Mousemoving:False"), 2) << "ignored taps are still logged";
+}
+
+// A tap on a vehicle that has left the lot used to find no blocker on the road, claim a second
+// slot and start a second straight exit from there: the vehicle ended on the grass, and the first
+// slot stayed claimed with nobody on the way to it.
+TEST_F(VehiclePlayTest, AVehicleOnItsRouteIgnoresTapsAndParksOnceInItsFirstSlot) {
+    struct Case {
+        const char* car;
+        const char* moment;
+        bool (*reached)(const Vehicle&);
+    };
+    const Case cases[] = {
+        {"CarUp", "on the slot approach after the upper border", [](const Vehicle& v) { return v.IsCollided(); }},
+        {"CarLeft", "on the road approach after a side border", [](const Vehicle& v) { return v.IsCollided(); }},
+        {"CarDown", "on the side run after the lower edge",
+         [](const Vehicle& v) { return !v.CanCollideWitOtherVehicle() && !v.IsCollided(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.car) + " " + c.moment);
+        Start("lot");
+        Vehicle& car = Car(c.car);
+        TapCar(c.car);
+        for (int frame = 0; frame < 600 && !c.reached(car); ++frame) driver.StepFrame();
+        ASSERT_TRUE(c.reached(car));
+        ASSERT_FALSE(Vehicle::isMovingStraight) << "the tap guard is handed back on leaving the lot";
+        EXPECT_TRUE(car.IsOnItsWay());
+
+        TapCar(c.car);
+        EXPECT_EQ(Lines().back(), "Mousemoving:False") << "the tap is still logged, and nothing else";
+        EXPECT_FALSE(Slot("SlotB").isOccupied);
+        EXPECT_EQ(Played("tap"), 1);
+        Step(4.0);
+        EXPECT_EQ(ParkedNames(), std::vector<std::string>{c.car});
+        EXPECT_EQ(car.transform->Parent(), Slot("SlotA").transform);
+        EXPECT_FALSE(Slot("SlotB").isOccupied);
+        EXPECT_EQ(Count("Moved to slot"), 1);
+    }
+}
+
+// A parked vehicle's box collider is off, so a finger cannot reach it; a tap handed to it all the
+// same must not send it out of its slot or away from the exit.
+TEST_F(VehiclePlayTest, AVehicleInItsSlotOrDepartingIgnoresTaps) {
+    Start("lot");
+    Park("CarUp");
+    Vehicle& car = Car("CarUp");
+    EXPECT_TRUE(car.IsOnItsWay());
+    car.OnMouseDown();
+    EXPECT_EQ(Lines().back(), "Mousemoving:False");
+    EXPECT_FALSE(Slot("SlotB").isOccupied);
+    EXPECT_FALSE(car.movingZdir.IsPlaying()) << "no second straight exit";
+
+    for (int i = 0; i < 4; ++i) world.CreateObject("Passenger", car.GetFreeSeat());
+    Step(1.05);
+    ASSERT_TRUE(Slot("SlotA").isOccupied) << "backing out";
+    car.OnMouseDown();
+    Step(0.3);
+    ASSERT_TRUE(ParkedNames().empty()) << "driving to the exit";
+    car.OnMouseDown();
+    for (const char* name : {"SlotA", "SlotB", "SlotC"}) EXPECT_FALSE(Slot(name).isOccupied) << name;
+    Step(3.0);
+    EXPECT_FALSE(car.gameObject->ActiveSelf());
+    EXPECT_LT(glm::distance(car.transform->Position(), ParkingManager::instance->exitPoint->Position()), 1e-3f);
+    EXPECT_EQ(Count("Mousemoving:False"), 4);
+    EXPECT_EQ(Played("tap"), 1);
 }
 
 TEST_F(VehiclePlayTest, AnAcceptedTapMovesTheTutorialHandBeforeTheBumpTest) {
@@ -466,6 +530,33 @@ TEST_F(VehiclePlayTest, AFullVehicleLeavesOnceASecondAfterItsLastSeatWasClaimed)
     EXPECT_EQ(Played("full"), 1) << "one departure";
     EXPECT_EQ(Played("moving"), 1);
     EXPECT_EQ(GameManager::instance->winCount, 1);
+}
+
+// The record on its own: a fresh vehicle, and the seats a loaded one counts.
+const std::string kLevelAssets = LUMO_TEST_FIXTURES "/game/level";
+
+TEST(VehicleTest, ANewVehicleStartsWithItsDistanceAndEveryFlagClear) {
+    Engine::World world;
+    Vehicle* v = world.CreateObject("Car")->AddComponent<Vehicle>();
+    EXPECT_FLOAT_EQ(v->Distance(), 30.0f);
+    EXPECT_TRUE(v->CanCollideWitOtherVehicle());
+    EXPECT_FALSE(v->IsCollided());
+    EXPECT_FALSE(v->isFull);
+    EXPECT_FALSE(v->isMovingForward);
+    EXPECT_EQ(v->playersInSeat, 0);
+    EXPECT_FALSE(v->movingZdir.IsSet());
+    EXPECT_FALSE(v->garage.IsSet());
+    EXPECT_EQ(v->SeatCount(), 0);
+}
+
+TEST(VehicleTest, SeatCountCountsSeatPointsWhetherClaimedOrNot) {
+    Engine::World world{Engine::WorldOptions{kLevelAssets, ""}};
+    ASSERT_TRUE(world.LoadSceneFileNow(kLevelAssets + "/scenes/nine.json").empty());
+    Vehicle& car = *Lumo::Scripts::VehicleController::instance->vehicles[0];
+    EXPECT_EQ(car.SeatCount(), 4);
+    world.CreateObject("Passenger", car.seats[0].Get());
+    car.playersInSeat = 1;
+    EXPECT_EQ(car.SeatCount(), 4);
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 #include "ColourWriter.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
-
 #include "JsonSpans.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "tools/ToolProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
