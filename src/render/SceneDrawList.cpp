@@ -9,10 +9,9 @@
 #include "engine/ui/UiSystem.h"
 #include "render/ProceduralAnimation.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
 
 namespace Engine {
 
@@ -88,7 +87,8 @@ void SceneDrawList::Visit(const GameObject& object, const glm::mat4& parent, con
         } else if (auto* t = dynamic_cast<Text*>(component)) {
             labels.push_back({t, model});
         } else if (auto* s = dynamic_cast<SpriteRenderer*>(component)) {
-            if (s->enabled && s->sprite && !s->sprite->file.empty()) sprites.push_back({s, s->upright ? Upright(model) : model});
+            if (s->enabled && s->sprite && !s->sprite->file.empty())
+                sprites.push_back({s, s->upright ? Upright(model) : model});
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {

@@ -3,9 +3,8 @@
 #include "engine/render/LightSettings.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace Engine {
@@ -56,8 +55,8 @@ struct WorldSprite {
 /// The tree is walked once in pre-order over shown objects, building world matrices on the way
 /// (each object's own transform times its procedural pose). Mesh renderers are grouped by shape,
 /// opaque and translucent apart, so each group is one instanced draw; casters add a ground blob;
-/// labels with no canvas above them become world labels and sprite renderers world sprites; root canvases are listed bottom-most
-/// first and their subtrees are left to the UI pass.
+/// labels with no canvas above them become world labels and sprite renderers world sprites; root canvases are listed
+/// bottom-most first and their subtrees are left to the UI pass.
 class SceneDrawList {
 public:
     /// Number of primitive shapes.

@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 
 #include <stb/stb_image.h>
-
 #include <vector>
 
 namespace Engine {
@@ -52,7 +51,8 @@ GLuint TextureCache::Get(const std::string& file) {
     stbi_image_free(pixels);
     for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
         unsigned a = premultiplied[i + 3];
-        for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
     }
     return textures[file] = Upload(w, h, premultiplied.data());
 }

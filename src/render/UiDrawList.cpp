@@ -101,9 +101,10 @@ void UiDrawList::VisitUi(const GameObject& object, const Mapping& map, bool clip
     if (object.GetComponent<ScrollRect>()) {
         Rect r = RectTransform::PlacementOf(object).CanvasRect();
         glm::vec2 a = map.ToScreen(r.min), b = map.ToScreen(r.max);
-        glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-                       0, 0);
-        glm::ivec2 far(static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y))));
+        glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))),
+                       static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0);
+        glm::ivec2 far(static_cast<int>(std::ceil(std::max(a.x, b.x))),
+                       static_cast<int>(std::ceil(std::max(a.y, b.y))));
         if (clip0) {
             glm::ivec2 lo = glm::max(glm::ivec2(own.x, own.y), glm::ivec2(clipRect.x, clipRect.y));
             glm::ivec2 hi = glm::min(far, glm::ivec2(clipRect.x + clipRect.z, clipRect.y + clipRect.w));

@@ -2,9 +2,8 @@
 
 #include "engine/ui/Rect.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -91,8 +90,8 @@ private:
     void AddImage(const Image& image, const GameObject& object, const Mapping& map);
     void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
-    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                       float mode, float radius, const Rect& shapeRect);
+    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
+                       float radius, const Rect& shapeRect);
     void Need(const std::string& texture);
     void PushQuad(const UiVertex (&v)[4]);
 

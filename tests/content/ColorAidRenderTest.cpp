@@ -2,18 +2,6 @@
 // once with the power-up, and every colour's symbol is found in the picture on a vehicle and on a
 // queued passenger of that colour.
 
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
-
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "GameRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/driver/SimDriver.h"
@@ -23,14 +11,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/level/ColorEnum.h"
-#include "game/vehicles/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/ColorSymbols.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <stb/stb_image.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
-
 
 using Lumo::Scripts::ColorSymbols;
 namespace fs = std::filesystem;
@@ -87,7 +85,8 @@ void DrawAndRead(std::uint64_t kSeed, std::set<std::pair<ColorEnum, bool>>& foun
     const std::string binary = Lumo::Tools::GameRenderer::FindBinary("");
     ASSERT_FALSE(binary.empty()) << "the game binary lumopark is not built";
     Engine::Log::SetEcho(false);
-    const fs::path dir = fs::temp_directory_path() / ("lumo-aid-" + std::to_string(::getpid()) + "-" + std::to_string(kSeed));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumo-aid-" + std::to_string(::getpid()) + "-" + std::to_string(kSeed));
     fs::create_directories(dir);
     std::ofstream(dir / "game.json") << kPrefs;
     std::ofstream(dir / "here.json") << kPrefs;

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -13,6 +5,12 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "services/ServicesSettings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 

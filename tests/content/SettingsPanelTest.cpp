@@ -1,16 +1,6 @@
 // The settings panel on the game's own level and map scenes: its two switches, how they are saved
 // and read back, and what they do to sound.
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -19,6 +9,14 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ColorSymbols.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +39,7 @@ struct GameRun {
     bool Muted() { return world.System<Engine::Audio>().Muted(); }
     bool AidShown() { return world.Find("Settings")->GetComponent<ColorSymbols>()->Shown(); }
     std::string State(const std::string& row) {
-        return world.Find("Settings/Panel/" + row + "/State")->GetComponent<Engine::Text>()->GetText();
+        return world.Find("Settings/Screen/Panel/" + row + "/State")->GetComponent<Engine::Text>()->GetText();
     }
 
     Engine::World world;
@@ -50,8 +48,8 @@ struct GameRun {
 };
 
 std::string TempPrefs(const std::string& name) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("lumo-settings-" + std::to_string(::getpid()) + "-" + name + ".json");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("lumo-settings-" + std::to_string(::getpid()) + "-" + name + ".json");
     std::filesystem::remove(file);
     std::filesystem::remove(file.string() + ".damaged");
     return file.string();
@@ -67,23 +65,29 @@ TEST(SettingsPanel, BothSwitchesAreSavedAndReadBackAfterARelaunch) {
         EXPECT_FALSE(run.Muted());
         EXPECT_FALSE(run.AidShown());
         run.Do("step 0");  // empties the "ads" of the level's start
-        ASSERT_TRUE(run.Click("Settings/Gear"));
-        EXPECT_TRUE(run.world.Find("Settings/Panel"));
+        ASSERT_TRUE(run.Click("Settings/Hud/Gear"));
+        EXPECT_TRUE(run.world.Find("Settings/Screen/Panel"));
         // Modal: the panel's background covers the power-up buttons and the lot.
         EXPECT_FALSE(run.Click("PowerUps/Buttons/ShuffleVehicles"));
         EXPECT_EQ(run.State("Sound"), "开");
         EXPECT_EQ(run.State("ColorAid"), "关");
 
-        ASSERT_TRUE(run.Click("Settings/Panel/Sound"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/Sound"));
         EXPECT_TRUE(run.Muted()) << "sound goes off at once";
         EXPECT_EQ(run.State("Sound"), "关");
-        ASSERT_TRUE(run.Click("Settings/Panel/ColorAid"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/ColorAid"));
         EXPECT_TRUE(run.AidShown());
         EXPECT_EQ(run.State("ColorAid"), "开");
-        ASSERT_TRUE(run.Click("Settings/Panel/Close"));
-        EXPECT_FALSE(run.world.Find("Settings/Panel"));
-        EXPECT_FALSE(run.world.Find("Settings/Background"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/Close"));
+        EXPECT_FALSE(run.world.Find("Settings/Screen/Panel"));
+        EXPECT_FALSE(run.world.Find("Settings/Screen/Background"));
         EXPECT_TRUE(run.Click("PowerUps/Buttons/ShuffleVehicles")) << "closed, the screen takes presses again";
+        run.Do("step 0.4");
+        EXPECT_FALSE(run.Click("Settings/Hud/Gear")) << "the open power-up panel covers the gear";
+        ASSERT_TRUE(run.Click("PowerUps/Panel/Close"));
+        run.Do("step 0.4");
+        EXPECT_TRUE(run.Click("Settings/Hud/Gear"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/Close"));
         EXPECT_EQ(run.world.Prefs().GetInt("SoundOn", -1), 0);
         EXPECT_EQ(run.world.Prefs().GetInt("ColorAid", -1), 1);
     }
@@ -93,11 +97,11 @@ TEST(SettingsPanel, BothSwitchesAreSavedAndReadBackAfterARelaunch) {
         EXPECT_TRUE(run.Muted()) << "silent before the map's first frame";
         run.Do("step 0.5");
         EXPECT_TRUE(run.AidShown());
-        ASSERT_TRUE(run.Click("Settings/Gear"));
+        ASSERT_TRUE(run.Click("Settings/Hud/Gear"));
         EXPECT_EQ(run.State("Sound"), "关");
         EXPECT_EQ(run.State("ColorAid"), "开");
-        ASSERT_TRUE(run.Click("Settings/Panel/Sound"));
-        ASSERT_TRUE(run.Click("Settings/Panel/ColorAid"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/Sound"));
+        ASSERT_TRUE(run.Click("Settings/Screen/Panel/ColorAid"));
         EXPECT_FALSE(run.Muted());
         EXPECT_FALSE(run.AidShown());
         EXPECT_EQ(run.sounds->OneShots().size(), 2u) << "the press that turned sound back on and the next are heard";
@@ -117,8 +121,8 @@ TEST(SettingsPanel, OpeningSwitchingAndClosingAskForNoAdvert) {
     ASSERT_TRUE(run.world.LoadSceneFileNow(kLevel).empty());
     run.Do("step 0.5");
     run.Do("step 0");
-    for (const char* button : {"Settings/Gear", "Settings/Panel/Sound", "Settings/Panel/ColorAid", "Settings/Panel/Sound",
-                               "Settings/Panel/Close"}) {
+    for (const char* button : {"Settings/Hud/Gear", "Settings/Screen/Panel/Sound", "Settings/Screen/Panel/ColorAid",
+                               "Settings/Screen/Panel/Sound", "Settings/Screen/Panel/Close"}) {
         const json reply = run.Do("click " + std::string(button));
         ASSERT_TRUE(reply["ok"].get<bool>()) << button;
         EXPECT_EQ(reply["ads"], json::array()) << button;
@@ -143,7 +147,7 @@ TEST(SettingsPanel, AMissingOrDamagedValueReadsAsSoundOnAndAidOff) {
             run.Do("step 0.2");
             EXPECT_FALSE(run.Muted()) << text;
             EXPECT_FALSE(run.AidShown()) << text;
-            ASSERT_TRUE(run.Click("Settings/Gear"));
+            ASSERT_TRUE(run.Click("Settings/Hud/Gear"));
             EXPECT_EQ(run.State("Sound"), "开") << text;
             EXPECT_EQ(run.State("ColorAid"), "关") << text;
         }

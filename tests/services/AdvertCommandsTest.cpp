@@ -108,7 +108,8 @@ TEST(AdvertCommandsTest, TheCapSkipsInterstitialsOnRealTimeAndNeverRewardedAdver
 
 TEST(AdvertCommandsTest, TheSimShowsTheDealCountsLabelAndAdvertRequests) {
     const SimProcess::Result run =
-        SimProcess::Run("--simulated-rewards --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/sim.json'",
+        SimProcess::Run("--simulated-rewards --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --scene-file '" +
+                            kAssets + "/scenes/sim.json'",
                         "step 0.05\ndump Vehicles\ndump PassengerLabel\nad close\nstep 0.05\n");
     const std::vector<json>& replies = run.replies;
     EXPECT_EQ(run.status, 0);

@@ -67,7 +67,8 @@ TEST(ServicesSettingsTest, TakesTheInterstitialPacingAndReportsABadValueWithoutS
     }
     Take({"lumopark", "--interstitial-pacing"}, argc);
     ASSERT_EQ(ServicesSettings::ArgumentErrors().size(), 1u);
-    EXPECT_EQ(ServicesSettings::ArgumentErrors()[0], "--interstitial-pacing needs a value LEVEL,SECONDS,AFTER_REWARDED");
+    EXPECT_EQ(ServicesSettings::ArgumentErrors()[0],
+              "--interstitial-pacing needs a value LEVEL,SECONDS,AFTER_REWARDED");
     ServicesSettings::SetPacing(saved);
 }
 

@@ -8,9 +8,9 @@
 #include "services/GameEntry.h"
 #include "services/PublisherServices.h"
 #include "services/RewardOwner.h"
+#include "services/UncappedInterstitials.h"
 
 #include <gtest/gtest.h>
-#include "services/UncappedInterstitials.h"
 
 namespace {
 

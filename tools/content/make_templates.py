@@ -429,9 +429,10 @@ COLOUR_SYMBOLS = ["circle", "square", "triangle", "star", "diamond", "heart", "c
 
 def settings_panel():
     """The gear button and the settings panel it opens: sound and colour-blind aid switches and a
-    close button over a background that takes every press. The root also carries the aid's
-    colour symbols. The gear stands under the level screen's restart button; the map moves it
-    to the top corner."""
+    close button over a background that takes every press. The root carries the panel's
+    component and the aid's colour symbols; the gear lies on a canvas of its own under the
+    power-up panel (which covers it while open), the panel on one over the power-up panel. The
+    gear stands under the level screen's restart button; the map moves it to the top corner."""
     def row(name, text, y):
         return [
             text_ui(name + "Label", text, 60, rect((0, 0), None, (0, 0.5), (80, y), (440, 120)), INK_TEXT,
@@ -455,13 +456,14 @@ def settings_panel():
     ] + row("Sound", "声音", 200) + row("ColorAid", "色盲辅助", 370) + [
         text_ui("Hint", "车辆和乘客显示颜色符号", 40, rect((0.5, 0), None, (0.5, 0.5), (0, 490), (700, 70)), INK_TEXT),
     ])
-    return canvas("Settings", [gear, background, card], components=[
+    return obj("Settings", [
         comp("ColorSymbols", symbols=[asset("sprite/symbol_" + s) for s in COLOUR_SYMBOLS]),
-        comp("SettingsPanel", openButton=ref("Gear", "Button"), panel=ref("Panel"), background=ref("Background"),
-             closeButton=ref("Panel/Close", "Button"), soundButton=ref("Panel/Sound", "Button"),
-             soundState=ref("Panel/Sound/State", "Text"), aidButton=ref("Panel/ColorAid", "Button"),
-             aidState=ref("Panel/ColorAid/State", "Text"), colorSymbols=ref(".", "ColorSymbols")),
-    ], sorting=15)
+        comp("SettingsPanel", openButton=ref("Hud/Gear", "Button"), panel=ref("Screen/Panel"),
+             background=ref("Screen/Background"), closeButton=ref("Screen/Panel/Close", "Button"),
+             soundButton=ref("Screen/Panel/Sound", "Button"), soundState=ref("Screen/Panel/Sound/State", "Text"),
+             aidButton=ref("Screen/Panel/ColorAid", "Button"), aidState=ref("Screen/Panel/ColorAid/State", "Text"),
+             colorSymbols=ref(".", "ColorSymbols")),
+    ], [canvas("Hud", [gear], sorting=9), canvas("Screen", [background, card], sorting=15)])
 
 
 def tutorial_hand():

@@ -5,7 +5,6 @@
 #include "engine/ui/Sprite.h"
 
 #include <glm/glm.hpp>
-
 #include <memory>
 
 namespace Engine {

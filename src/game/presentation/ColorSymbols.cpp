@@ -7,14 +7,13 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
-#include "game/vehicles/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
-
-#include <glm/glm.hpp>
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <limits>
 #include <unordered_set>
 
@@ -36,7 +35,8 @@ Bounds ShapeBounds(const Engine::GameObject& part, const Engine::Transform& owne
         // Every primitive fits the unit cube around its origin.
         const glm::mat4 m = toOwner * mesh->transform->LocalToWorldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+            const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                  (corner & 4) ? 0.5f : -0.5f);
             const glm::vec3 p(m * glm::vec4(local, 1.0f));
             b.min = glm::min(b.min, p);
             b.max = glm::max(b.max, p);

@@ -6,7 +6,6 @@
 #include "services/ServicesSettings.h"
 
 #include <emscripten/emscripten.h>
-
 #include <memory>
 #include <string>
 
@@ -18,7 +17,7 @@ std::unique_ptr<Engine::WebApp> app;
 EM_JS(void, lumo_show_failure, (const char* text), {
     var message = UTF8ToString(text);
     window.lumoError = message;
-    if (typeof window.lumoShowFailure === "function") window.lumoShowFailure(message);
+    if (typeof window.lumoShowFailure == = "function") window.lumoShowFailure(message);
 });
 
 void Fail(const std::string& text) {

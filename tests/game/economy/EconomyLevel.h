@@ -9,12 +9,12 @@
 #include "game/level/VehicleController.h"
 #include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
+#include "services/UncappedInterstitials.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-#include "services/UncappedInterstitials.h"
 
 // A world on the economy fixtures with recorded sounds and an in-process driver, for scenario
 // tests that load a level, press, tap and step time.

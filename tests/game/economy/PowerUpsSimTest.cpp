@@ -1,15 +1,13 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,8 +23,9 @@ std::vector<json> RunSim(const std::string& script, int& exitCode) {
     const std::string scriptFile = (dir / "script.txt").string();
     std::ofstream(scriptFile) << script;
     // The panel's interstitials are part of the scenario, so the frequency cap is lifted.
-    const std::string command = "'" LUMO_SIM_BINARY "' --interstitial-pacing 0,0,0 --assets '" + kAssets + "' --prefs '" + (dir / "prefs.json").string() +
-                                "' --scene-file '" + kAssets + "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
+    const std::string command = "'" LUMO_SIM_BINARY "' --interstitial-pacing 0,0,0 --assets '" + kAssets +
+                                "' --prefs '" + (dir / "prefs.json").string() + "' --scene-file '" + kAssets +
+                                "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");
     std::string line;
@@ -55,8 +54,8 @@ std::vector<DumpedVehicle> Vehicles(const json& reply) {
     std::vector<DumpedVehicle> vehicles;
     for (const json& o : reply["objects"])
         if (o["components"].contains("Vehicle"))
-            vehicles.push_back({o["name"], o["components"]["Vehicle"]["vehicleColor"],
-                                o["components"]["Vehicle"]["seats"].size()});
+            vehicles.push_back(
+                {o["name"], o["components"]["Vehicle"]["vehicleColor"], o["components"]["Vehicle"]["seats"].size()});
     return vehicles;
 }
 

@@ -17,13 +17,13 @@
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
+#include "services/UncappedInterstitials.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
-#include "services/UncappedInterstitials.h"
 
 namespace Lumo::Scripts {
 
