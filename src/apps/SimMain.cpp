@@ -28,11 +28,13 @@ int main(int argc, char** argv) {
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
 
+    // Opening the settings may warn about a damaged file: the first reply shows that too.
+    const std::size_t logMark = Engine::Log::Count();
     Engine::World world({options.assetsDir, options.prefsFile});
     // Replies list the sounds played since the previous reply.
     world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
     // The driver exists before the first scene wakes, so the first reply carries its log lines.
-    Engine::SimDriver driver(world);
+    Engine::SimDriver driver(world, logMark);
     std::vector<std::string> errors =
         !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile) : world.LoadSceneNow(0);
     if (!errors.empty()) {

@@ -93,7 +93,8 @@ bool LevelModel::FromWorld(Engine::World& world, LevelModel& model, std::string&
     for (const auto& ref : handedOver) {
         if (!ref.Alive()) continue;
         const Vehicle* v = ref.Raw();
-        number.emplace(v, static_cast<int>(model.vehicles.size()));
+        // A vehicle is one vehicle of the model however often a list names it.
+        if (!number.emplace(v, static_cast<int>(model.vehicles.size())).second) continue;
         ModelVehicle mv;
         mv.path = Engine::ObjectPaths::UniquePath(*v->gameObject);
         mv.seats = v->SeatCount();

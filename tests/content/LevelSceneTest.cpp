@@ -43,9 +43,9 @@ std::vector<std::string> LevelFiles() {
 
 // The seats a vehicle needs for its box, as docs/level-geometry.md gives them.
 int SeatsForBox(const glm::vec3& size) {
-    if (size == glm::vec3(1.8f, 1.0f, 3.0f)) return 4;
-    if (size == glm::vec3(2.0f, 1.2f, 4.0f)) return 6;
-    if (size == glm::vec3(2.2f, 1.4f, 5.6f)) return 10;
+    if (size == glm::vec3(2.7f, 1.0f, 4.5f)) return 4;
+    if (size == glm::vec3(2.9f, 1.2f, 5.8f)) return 6;
+    if (size == glm::vec3(3.1f, 1.4f, 7.8f)) return 10;
     return -1;
 }
 

@@ -17,7 +17,7 @@ import random
 import sys
 
 import lotlayout
-from lotgeometry import Box
+from lotgeometry import QUEUE_PICK, QUEUE_SPAWN, VEHICLE_SIZES, Box
 from scenekit import ASSETS, asset, comp, obj, ref, scene_doc, write_json
 
 PLAN = os.path.join(ASSETS, "levels-plan.json")
@@ -27,6 +27,9 @@ MAP = {"path": "Assets/Map/Map", "file": "scenes/Map.json"}
 SLOT_X = [-7.5, -2.5, 2.5, 7.5]
 KIND_ORDER = ("Bus", "Van", "Car")
 PLAN_KEYS = {"Car": "cars", "Van": "vans", "Bus": "buses"}
+# Straight down from this height: the ring of borders just fits the screen's width (see
+# docs/level-geometry.md).
+CAMERA = (0, 64, 5.5)
 
 
 def level_file(n):
@@ -41,7 +44,7 @@ def level_path(n):
 
 def camera_and_light():
     return [
-        obj("Main Camera", [comp("Camera", fieldOfView=60)], tag="MainCamera", position=(0, 70, 7),
+        obj("Main Camera", [comp("Camera", fieldOfView=60)], tag="MainCamera", position=CAMERA,
             rotation=(90, 0, 0)),
         obj("Light", [comp("LightSettings", direction=[0.35, -1, 0.45], shadowStrength=0.4,
                            clearColor="#79B95AFF")]),
@@ -57,8 +60,8 @@ def managers(level):
         obj("EventManager", [comp("EventManager")]),
         obj("SoundController", template="SoundPlayer"),
         obj("EffectsManager", [comp("EffectsManager", hitEffect=asset("template/HitEffect"))]),
-        obj("PickPoint", position=(0, 0, 24), rotation=(0, 90, 0)),
-        obj("SpawnPoint", position=(-14, 0, 34)),
+        obj("PickPoint", position=(QUEUE_PICK[0], 0, QUEUE_PICK[1]), rotation=(0, 90, 0)),
+        obj("SpawnPoint", position=(QUEUE_SPAWN[0], 0, QUEUE_SPAWN[1])),
         obj("PlayerManager", [comp("PlayerManager", PlayerTemplate=asset("template/Passenger"),
                                    spawnPoint=ref("SpawnPoint"), pickPoint=ref("PickPoint"),
                                    canShuffle=level["canShuffle"], shuffleIntensity=level["shuffleIntensity"])]),
@@ -193,9 +196,14 @@ def lot_objects(n, level, rng):
                              "depth": max(lotlayout.depth(placed)) if placed else 0}
 
 
-TUTORIAL = [("Car_01", "Car", Box(-5.5, -0.5, 0, 3.0, 1.8)),
-            ("Bus_01", "Bus", Box(0.0, -1.5, 0, 5.6, 2.2)),
-            ("Van_01", "Van", Box(5.5, -1.0, 0, 4.0, 2.0))]
+def _upright(kind, x, z):
+    width, _, length = VEHICLE_SIZES[kind]
+    return Box(x, z, 0, length, width)
+
+
+TUTORIAL = [("Car_01", "Car", _upright("Car", -7.0, -1.0)),
+            ("Bus_01", "Bus", _upright("Bus", 0.0, -2.0)),
+            ("Van_01", "Van", _upright("Van", 7.0, -1.5))]
 TUTORIAL_START = "点击小汽车\n把它开进车位"
 TUTORIAL_TEXTS = {"carTXT": "乘客只坐同色的车\n现在点击大巴车",
                   "busTXT": "很好!\n再点击面包车",

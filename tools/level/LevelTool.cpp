@@ -10,6 +10,7 @@
 #include "bot/LevelSession.h"
 #include "engine/log/Log.h"
 #include "engine/serial/SceneLoader.h"
+#include "engine/store/AtomicFile.h"
 #include "game/level/LevelDesignCommands.h"
 #include "game/level/VehicleController.h"
 #include "game/vehicles/Vehicle.h"
@@ -149,27 +150,11 @@ bool ReadText(const std::string& file, std::string& text) {
     return true;
 }
 
-// Replaces `file` with `text`, through a file beside it, so a failed write leaves the level whole.
+// Replaces `file` with `text` atomically, keeping its mode and any link to it, so a failed write
+// leaves the level whole.
 bool WriteText(const std::string& file, const std::string& text, std::string& error) {
-    const std::string temp = file + ".lumo-level.tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file + ": " + ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    error = Engine::AtomicFile::Write(file, text);
+    return error.empty();
 }
 
 int Validate(const Arguments& a) {
@@ -198,6 +183,16 @@ int Deal(const Arguments& a) {
         return 1;
     }
     const auto& roster = Scripts::VehicleController::instance;
+    if (!roster.Alive()) {
+        std::cerr << file << ": the scene has no woken VehicleController, so there is nothing to deal\n";
+        return 1;
+    }
+    // The game leaves a broken roster's bad entries out; a deal written into the file would hide them.
+    if (!roster->rosterProblems.empty()) {
+        for (const std::string& problem : roster->rosterProblems)
+            std::cerr << file << ": " << roster->gameObject->Path() << ": " << problem << "\n";
+        return 1;
+    }
     std::string title = Scripts::LevelDesignCommands::RandomTitle;
     if (a.command == "changecolor") {
         // The roster dealt afresh when it woke; the rotation starts from the colours in the file.
@@ -205,7 +200,7 @@ int Deal(const Arguments& a) {
         Engine::SceneLoader loader(session.World());
         Engine::SceneLoader::Result stored = loader.LoadFile(file);
         const std::vector<Scripts::Vehicle*> saved = Tools::ColourWriter::RosterOf(stored.roots);
-        if (roster.Alive() && saved.size() == roster->vehicles.size())
+        if (saved.size() == roster->vehicles.size())
             for (std::size_t i = 0; i < saved.size(); ++i) roster->vehicles[i]->ChangeColor(saved[i]->vehicleColor);
     }
     const std::string refused = Scripts::LevelDesignCommands::Run(session.World(), title);

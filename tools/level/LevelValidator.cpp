@@ -189,6 +189,7 @@ public:
         const auto rosters = ComponentsOfType("VehicleController");
         if (rosters.empty()) return;
         auto* roster = static_cast<Scripts::VehicleController*>(rosters.front());
+        for (const std::string& problem : roster->rosterProblems) Add(roster->gameObject, problem);
         std::set<const Engine::Component*> members;
         if (roster->shuffle) {
             for (auto* v : roster->gameObject->GetComponentsInChildren<Scripts::Vehicle>(true)) members.insert(v);

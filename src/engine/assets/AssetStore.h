@@ -3,10 +3,9 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetKind.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -51,6 +50,9 @@ public:
         if (error) *error = err;
         return std::static_pointer_cast<T>(a);
     }
+    /// Longest chain of templates each using the next (a real level uses three).
+    static constexpr std::size_t kMaxTemplateNesting = 16;
+
     /// The template called `name`; null (and `error` set) when missing or broken.
     GameObject* Template(const std::string& name, std::string* error = nullptr);
 

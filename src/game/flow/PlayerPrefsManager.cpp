@@ -2,6 +2,8 @@
 
 #include "engine/store/SettingsStore.h"
 
+#include <algorithm>
+
 namespace Lumo::Scripts {
 
 const std::string PlayerPrefsManager::LevelProgress = "LVLPRGRS";
@@ -21,6 +23,10 @@ bool PlayerPrefsManager::GetSwitch(const Engine::SettingsStore& prefs, const std
 
 void PlayerPrefsManager::SetSwitch(Engine::SettingsStore& prefs, const std::string& key, bool on) {
     prefs.SetInt(key, on ? 1 : 0);
+}
+
+int PlayerPrefsManager::LevelNumber(const Engine::SettingsStore& prefs) {
+    return std::clamp(prefs.GetInt(LevelProgress, 1), 1, MaxLevel);
 }
 
 }  // namespace Lumo::Scripts

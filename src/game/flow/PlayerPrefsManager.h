@@ -36,6 +36,13 @@ public:
     static bool GetSwitch(const Engine::SettingsStore& prefs, const std::string& key, bool defaultValue);
     /// Saves the switch `key` as 1 (on) or 0 (off).
     static void SetSwitch(Engine::SettingsStore& prefs, const std::string& key, bool on);
+
+    /// Highest level number kept: far beyond any player, and low enough that the map's rows
+    /// after it and the next level's "+ 1" stay inside 32 bits.
+    static constexpr int MaxLevel = 1000000000;
+    /// The saved level number (absent: 1); a damaged value below 1 or above MaxLevel reads as the
+    /// nearest end.
+    static int LevelNumber(const Engine::SettingsStore& prefs);
 };
 
 }  // namespace Lumo::Scripts

@@ -1,8 +1,5 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,6 +14,9 @@
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/map/GiftBox.h"
 #include "game/presentation/SoundController.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Map {
 
@@ -46,7 +46,7 @@ void LevelMapInstantiator::Start() {
 
     Engine::SettingsStore& prefs = GetWorld().Prefs();
     isNewLevel = false;
-    level = prefs.GetInt(PlayerPrefsManager::LevelProgress, 1);
+    level = PlayerPrefsManager::LevelNumber(prefs);
     if (!prefs.HasKey(RoadLevelKey)) prefs.SetInt(RoadLevelKey, 1);
     if (level != prefs.GetInt(RoadLevelKey, 1)) {
         isNewLevel = true;

@@ -7,7 +7,6 @@
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -89,7 +88,25 @@ TEST_F(PointerCommandsTest, DragMovesFrameByFrameAndReleasesAtTheEnd) {
     EXPECT_EQ(events[60].screenPx, glm::vec2(100, 1120));
     EXPECT_EQ(events.back().kind, Engine::PointerEventKind::Release);
     EXPECT_EQ(events.back().screenPx, glm::vec2(100, 1120));
-    EXPECT_FALSE(driver.Run("drag 1 2 3 4 -1")["ok"].get<bool>());
+}
+
+TEST_F(PointerCommandsTest, DragRefusesDurationsBelowZeroOrAboveAnHourWithoutMovingTime) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"drag 1 2 3 4 -1", "SECONDS must not be negative"},
+        {"drag 1 2 3 4 3600.5", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 1e9", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 1e30", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 inf", "SECONDS must be a number, got \"inf\""},
+        {"drag 1 2 3 4 soon", "SECONDS must be a number, got \"soon\""},
+    };
+    const auto frame = world.FrameCount();
+    for (const auto& [command, error] : cases) {
+        const auto reply = driver.Run(command);
+        EXPECT_EQ(reply["ok"], false) << command;
+        EXPECT_EQ(reply["error"], error) << command;
+    }
+    EXPECT_EQ(world.FrameCount(), frame);
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,7 @@ TEST_F(SettingsStoreTest, UnparsableOrForeignFilesStartEmpty) {
         EXPECT_TRUE(store.ToJson().empty()) << text;
         EXPECT_FALSE(fs::exists(file)) << text;
         EXPECT_EQ(ReadFile(file.string() + ".damaged"), text);
+        fs::remove(file.string() + ".damaged");
     }
 }
 
@@ -153,11 +155,101 @@ TEST_F(SettingsStoreTest, WriteFailureIsLoggedAndTheValueKept) {
     Engine::SettingsStore store((dir / "blocker" / "prefs.json").string());
 
     store.SetInt("TotalCoins", 500);
+    store.Flush();
+    // A failed write is reported once, not at every frame's flush, and tried again at the next change.
+    store.Flush();
+    store.SetInt("TotalCoins", 600);
+    store.Flush();
 
     const auto lines = NewLogEntries();
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].level, Engine::LogLevel::Error);
-    EXPECT_EQ(store.GetInt("TotalCoins"), 500);
+    EXPECT_EQ(store.GetInt("TotalCoins"), 600);
+}
+
+TEST_F(SettingsStoreTest, ABurstOfChangesIsOneWriteAtTheFlush) {
+    const fs::path file = dir / "prefs.json";
+    fs::create_directories(dir);
+    WriteFile(file, R"({"format": "lumopark-prefs", "version": 1, "ints": {"LVLPRGRS": 4}})");
+    const std::string before = ReadFile(file);
+    struct stat was {};
+    ASSERT_EQ(::stat(file.c_str(), &was), 0);
+
+    Engine::SettingsStore store(file.string());
+    store.SetInt("LVLPRGRS", 5);
+    store.SetInt("giftClaimed", 0);
+    store.SetString("LoadedLevels", "20,21");
+    store.DeleteKey("giftClaimed");
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(ReadFile(file), before);
+
+    store.Flush();
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    // One rename put a new file in place.
+    EXPECT_NE(now.st_ino, was.st_ino);
+    EXPECT_EQ(Engine::SettingsStore(file.string()).ToJson(),
+              nlohmann::json({{"LVLPRGRS", 5}, {"LoadedLevels", "20,21"}}));
+    // A flush with nothing new writes nothing.
+    store.Flush();
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, now.st_ino);
+    EXPECT_TRUE(NewLogEntries().empty());
+}
+
+TEST_F(SettingsStoreTest, DamagedCopiesAreNumberedAndNoneOverwritten) {
+    const fs::path file = dir / "prefs.json";
+    fs::create_directories(dir);
+    const std::vector<std::string> texts = {"first {", "second [", "third \"", "fourth"};
+    const std::vector<std::string> names = {".damaged", ".damaged.2", ".damaged.3", ".damaged.4"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        WriteFile(file, texts[i]);
+        logMark = Engine::Log::Count();
+        Engine::SettingsStore store(file.string());
+        const auto lines = NewLogEntries();
+        ASSERT_EQ(lines.size(), 1u) << texts[i];
+        EXPECT_NE(lines[0].text.find("moved it aside to " + file.string() + names[i]), std::string::npos)
+            << lines[0].text;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ReadFile(file.string() + names[i]), texts[i]);
+}
+
+TEST_F(SettingsStoreTest, PathsThatAreNoRegularFileAreLeftAloneAndTheRunKeepsSettingsInMemory) {
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = dir / "zero.json";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path folder = dir / "folder.json";
+    fs::create_directories(folder);
+    WriteFile(folder / "keep.txt", "a file of the player's");
+    const struct {
+        fs::path path;
+        const char* kind;
+    } cases[] = {{fifo, "a pipe"}, {zero, "a device"}, {folder, "a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        logMark = Engine::Log::Count();
+        {
+            Engine::SettingsStore store(c.path.string());
+            store.SetInt("LVLPRGRS", 3);
+            store.Flush();
+            EXPECT_EQ(store.GetInt("LVLPRGRS"), 3);
+            EXPECT_EQ(store.Path(), "");
+        }
+        const auto lines = NewLogEntries();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, Engine::LogLevel::Warning);
+        EXPECT_EQ(lines[0].text, "Settings file " + c.path.string() + " is " + c.kind +
+                                     "; left it alone and keeping settings in memory only for this run");
+        EXPECT_FALSE(fs::exists(c.path.string() + ".damaged"));
+        EXPECT_FALSE(fs::exists(c.path.string() + ".tmp"));
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(zero));
+    EXPECT_EQ(ReadFile(folder / "keep.txt"), "a file of the player's");
 }
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsTheDataFolderConvention) {
@@ -189,6 +281,7 @@ TEST_F(SettingsStoreTest, FileStaysWholeWhenTheWriterIsKilled) {
         store.SetString("pad", pad);
         for (int i = 1; i < 1000000000; ++i) {
             store.SetInt("k", i);
+            store.Flush();
             if (write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
         }
         _exit(0);
@@ -224,7 +317,7 @@ TEST_F(SettingsStoreTest, FileStaysWholeWhenTheWriterIsKilled) {
     checkWhole(ReadFile(file));
     Engine::SettingsStore reopened(file.string());
     EXPECT_TRUE(NewLogEntries().empty());
-    // The file holds the last reported write, or the one that finished just before the kill.
+    // The file holds the last reported flush, or the one that finished just before the kill.
     const int k = reopened.GetInt("k");
     EXPECT_GE(k, lastDone);
     EXPECT_LE(k, lastDone + 1);

@@ -6,9 +6,9 @@
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,6 +51,28 @@ protected:
         return out;
     }
 };
+
+TEST_F(LevelManagerTest, ADamagedCounterReadsInRangeAndAWinStopsAtTheHighestLevel) {
+    const struct {
+        int stored;
+        int read;
+        int afterWin;
+    } cases[] = {
+        {7, 7, 8},
+        {PlayerPrefsManager::MaxLevel - 1, PlayerPrefsManager::MaxLevel - 1, PlayerPrefsManager::MaxLevel},
+        {PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel},
+        {std::numeric_limits<int>::max(), PlayerPrefsManager::MaxLevel, PlayerPrefsManager::MaxLevel},
+        {0, 1, 2},
+        {std::numeric_limits<int>::min(), 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.Prefs().SetInt(PlayerPrefsManager::LevelProgress, c.stored);
+        EXPECT_EQ(LevelManager::GetCurrentLeveLNumber(world), c.read);
+        LevelManager::LevelProgressed(world);
+        EXPECT_EQ(Counter(), c.afterWin);
+    }
+}
 
 TEST_F(LevelManagerTest, KeysOfTheSavedSettingsStore) {
     EXPECT_EQ(PlayerPrefsManager::LevelProgress, "LVLPRGRS");

@@ -1,14 +1,15 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "engine/scene/World.h"
+#include "game/flow/PlayerPrefsManager.h"
 #include "game/map/MapFixture.h"
 #include "services/PublisherServices.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace Map {
 namespace {
@@ -59,6 +60,26 @@ TEST_F(LevelMapInstantiatorTest, RowsHeightAndPlaceFollowTheCurrentLevel) {
         EXPECT_EQ(ContentPosition(), c.position);
         EXPECT_EQ(Road().startLevel, c.firstRow);
         EXPECT_EQ(Road().totalLevelCount, c.lastRow - c.firstRow + 1);
+    }
+}
+
+TEST_F(LevelMapInstantiatorTest, ACounterNearTheIntegerLimitsLaysTheRoadOutAroundTheNearestLevel) {
+    const struct {
+        int stored;
+        int firstRow;
+    } cases[] = {
+        {std::numeric_limits<int>::max(), Lumo::Scripts::PlayerPrefsManager::MaxLevel - 20},
+        {std::numeric_limits<int>::max() - 5, Lumo::Scripts::PlayerPrefsManager::MaxLevel - 20},
+        {std::numeric_limits<int>::min(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Save(c.stored, 1);
+        OpenMap();
+        const std::vector<std::string> names = RowNames();
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(Road().totalLevelCount));
+        EXPECT_EQ(Road().startLevel, c.firstRow);
+        EXPECT_EQ(Number(names.back()).GetText(), std::to_string(c.firstRow + Road().totalLevelCount - 1));
     }
 }
 

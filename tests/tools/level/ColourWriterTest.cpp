@@ -98,6 +98,20 @@ TEST(ChangeColorCommand, RotatesTheStoredColoursWithinEachSeatCount) {
     EXPECT_NE(run.output.find("Vehicles/Car0: Blue"), std::string::npos) << run.output;
 }
 
+TEST(DealCommand, KeepsTheFilesModeAndTheLinkItWasGivenThrough) {
+    const fs::path file = CopyFixture("nine.json");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = file.parent_path() / "level-link.json";
+    fs::create_symlink(file.filename(), link);
+    const std::string before = Read(file);
+    ASSERT_EQ(RunTool("deal", link, " --seed 4").status, 0);
+    EXPECT_NE(Read(file), before);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), file.filename());
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
 TEST(DealCommand, LeavesAFileItCannotLoadUntouched) {
     const fs::path file = ToolProcess::TempDir("deal") / "broken.json";
     const std::string text = R"({"format": "lumopark-scene", "version": 1, "name": "B", "objects": [{"name": 3}]})";
