@@ -133,7 +133,7 @@ def car():
         mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.3), scale=(1.5, 0.46, 1.6)),
         mesh("Windscreen", "Box", "GlassShine", position=(0, 0.5, 0.36), scale=(1.3, 0.3, 0.3)),
         mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.42), scale=(1.3, 0.1, 1.1)),
-    ]) + [chevron("Car", -0.08, 0.7, 0.5)])
+    ]) + [chevron("Car", 0.3, 0.7, 0.5)])
     seats = seat_points("Car", (-0.4, 0.4), (0.25, -0.65), 0.5)
     return vehicle("Car", body, ["Body/Chassis", "Body/Bonnet", "Roof/RoofPanel"], [roof], seats, 0.35)
 

@@ -78,15 +78,28 @@ Engine::SpriteRenderer* ColorSymbols::AddSymbol(Engine::Component& owner, bool o
     glm::vec3 centre(0.0f, all.Empty() ? 0.0f : all.max.y, 0.0f);
     float size = passengerSize;
     if (onRoof) {
-        // The middle of the painted roof panel, whatever the vehicle's shape; a vehicle without
-        // a roof part is marked in the middle of its whole body.
-        const Engine::Transform* roof = frame.Find("Roof");
-        const Bounds top = roof ? ShapeBounds(*roof->gameObject, frame) : all;
-        const Bounds& area = top.Empty() ? all : top;
+        // The painted roof panel, whatever the vehicle's shape (the whole roof, or the whole body
+        // without one), behind the heading chevron when there is one, so both stay readable.
+        const auto part = [&](const char* path) {
+            const Engine::Transform* t = frame.Find(path);
+            return t ? ShapeBounds(*t->gameObject, frame) : Bounds{};
+        };
+        Bounds area = part("Roof/RoofPanel");
+        if (area.Empty()) area = part("Roof");
+        if (area.Empty()) area = all;
         if (!area.Empty()) {
+            const Bounds chevron = part("Roof/Chevron");
+            float back = area.min.z, front = area.max.z;
+            // The longer stretch of the panel beside the chevron; vehicles drive towards +z.
+            if (!chevron.Empty()) {
+                if (chevron.min.z - area.min.z >= area.max.z - chevron.max.z)
+                    front = std::max(back, chevron.min.z);
+                else
+                    back = std::min(front, chevron.max.z);
+            }
             centre.x = (area.min.x + area.max.x) * 0.5f;
-            centre.z = (area.min.z + area.max.z) * 0.5f;
-            size = roofShare * std::min(area.max.x - area.min.x, area.max.z - area.min.z);
+            centre.z = (back + front) * 0.5f;
+            size = roofShare * std::min(area.max.x - area.min.x, front - back);
         }
         centre.y += roofGap;
     } else {

@@ -16,8 +16,9 @@ namespace Lumo::Scripts {
 class Player;
 class Vehicle;
 
-/// The colour-blind aid: while it is on, every vehicle shows its colour's symbol in the middle of
-/// its roof and every passenger waiting in the queue carries the same symbol over its head.
+/// The colour-blind aid: while it is on, every vehicle shows its colour's symbol on its roof panel
+/// (beside the heading chevron, on the longer free stretch) and every passenger waiting in the
+/// queue carries the same symbol over its head.
 ///
 /// The symbols are sprites, one per colour in colour order, white with a dark edge so they read
 /// on every body colour; they lie flat and stay the right way up on the screen however the
@@ -35,7 +36,7 @@ public:
 
     /// The symbols, one per colour in colour order (Red first, Brown last).
     std::vector<std::shared_ptr<Engine::Sprite>> symbols;
-    /// Width of a vehicle symbol as a share of the shorter side of the vehicle's roof.
+    /// Width of a vehicle symbol as a share of the shorter side of the roof panel's free stretch.
     float roofShare = 0.8f;
     /// Height of a vehicle symbol above the vehicle's highest part, in the vehicle's units.
     float roofGap = 0.05f;
