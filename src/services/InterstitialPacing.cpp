@@ -1,19 +1,25 @@
 #include "services/InterstitialPacing.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace PublicComponentCenter {
 
 namespace {
 
+/// A plain decimal number of 0 or more: digits and at most one point, nothing else (no sign,
+/// space, exponent or hexadecimal), so what the option means is plain to read.
 bool ReadNumber(const std::string& part, double& out) {
-    if (part.empty()) return false;
-    const char* end = part.data() + part.size();
-    auto [ptr, ec] = std::from_chars(part.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0.0;
+    if (part.empty() || part.find_first_not_of("0123456789.") != std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        out = std::stod(part, &used);
+        return used == part.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 /// Seconds as the rules read them: whole numbers without a fraction.
