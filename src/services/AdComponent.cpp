@@ -11,7 +11,7 @@ AdComponent::AdComponent(Engine::World& world, std::unique_ptr<AdvertProvider> p
     : world(world), provider(std::move(provider)) {}
 
 bool AdComponent::Record(const char* kind, const std::vector<std::string>& args) {
-    requests.push_back(AdRequest{kind, args});
+    requests.push_back(AdRequest{kind, args, ""});
     return true;
 }
 

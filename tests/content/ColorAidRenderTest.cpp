@@ -10,11 +10,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/flow/ColorSymbols.h"
 #include "game/level/ColorEnum.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
-#include "game/presentation/ColorSymbols.h"
 #include "game/vehicles/Vehicle.h"
 
 #include <array>

@@ -66,8 +66,12 @@ TEST(InterstitialPacing, AFreshInstallSeesInterstitialsOnlyWhereTheCapAllows) {
         // Step replies come once a second, so times are known to a second.
         const bool tooSoon = lastShown && r.realTime - *lastShown < 90.0 - 1.0;
         const bool longEnough = !lastShown || r.realTime - *lastShown > 90.0 + 1.0;
-        if (tooSoon) EXPECT_EQ(r.skipped, "less than 90 s since the last interstitial") << "at " << r.realTime << " s";
-        if (longEnough) EXPECT_EQ(r.skipped, "") << "at " << r.realTime << " s";
+        if (tooSoon) {
+            EXPECT_EQ(r.skipped, "less than 90 s since the last interstitial") << "at " << r.realTime << " s";
+        }
+        if (longEnough) {
+            EXPECT_EQ(r.skipped, "") << "at " << r.realTime << " s";
+        }
         if (r.skipped.empty()) {
             ++shown;
             lastShown = r.realTime;

@@ -8,7 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/ColorSymbols.h"
+#include "game/flow/ColorSymbols.h"
 
 #include <filesystem>
 #include <fstream>

@@ -76,7 +76,9 @@ TEST(AdvertCommandsTest, TheCapSkipsInterstitialsOnRealTimeAndNeverRewardedAdver
         const std::string skipped = reply["ads"][0].value("skipped", "");
         // A skipped request writes its one line; a shown one writes none.
         EXPECT_EQ(Engine::Log::Since(mark).size(), skipped.empty() ? 0u : 1u) << skipped;
-        if (!skipped.empty()) EXPECT_EQ(Engine::Log::Since(mark)[0], "Interstitial advert skipped: " + skipped);
+        if (!skipped.empty()) {
+            EXPECT_EQ(Engine::Log::Since(mark)[0], "Interstitial advert skipped: " + skipped);
+        }
         driver.Run("ad close");
         return skipped;
     };

@@ -1,5 +1,14 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 
-LUMO_REGISTER_COMPONENT(Engine::SpriteRenderer, "SpriteRenderer");
+namespace Engine {
+
+void SpriteRenderer::DeclareFields(Fields<SpriteRenderer>& f) {
+    f.Add("sprite", &SpriteRenderer::sprite)
+        .Add("color", &SpriteRenderer::color)
+        .Add("upright", &SpriteRenderer::upright)
+        .Add("enabled", &SpriteRenderer::enabled);
+}
+
+}  // namespace Engine

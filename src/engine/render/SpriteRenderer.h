@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
 #include "engine/ui/Sprite.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 
 namespace Engine {
+
+template <typename C>
+class Fields;
 
 /// Draws a sprite in the world as a flat square lying on its object's ground plane, face up.
 ///
@@ -29,12 +31,7 @@ public:
     bool enabled = true;
 
     /// Declares the stored fields.
-    static void DeclareFields(Fields<SpriteRenderer>& f) {
-        f.Add("sprite", &SpriteRenderer::sprite)
-            .Add("color", &SpriteRenderer::color)
-            .Add("upright", &SpriteRenderer::upright)
-            .Add("enabled", &SpriteRenderer::enabled);
-    }
+    static void DeclareFields(Fields<SpriteRenderer>& f);
 };
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "game/economy/PowerUps.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/bridge/AdEventUtils.h"
@@ -235,7 +234,5 @@ void PowerUps::PlayButtonSound() {
     const auto& sound = SoundController::Instance;
     sound->PlayOneShot(sound->buttonSound, kSoundVolume);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::PowerUps, "PowerUps");
 
 }  // namespace Lumo::Scripts

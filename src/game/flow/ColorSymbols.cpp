@@ -1,8 +1,7 @@
-#include "game/presentation/ColorSymbols.h"
+#include "game/flow/ColorSymbols.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/routine/RoutineRunner.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -141,7 +140,5 @@ void ColorSymbols::Refresh() {
     for (Marked& m : passengers)
         Update(m, static_cast<Player*>(m.owner.Raw())->color, shown && waiting.count(m.owner.Raw()) > 0);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::ColorSymbols, "ColorSymbols");
 
 }  // namespace Lumo::Scripts

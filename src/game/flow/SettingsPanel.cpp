@@ -1,7 +1,6 @@
-#include "game/presentation/SettingsPanel.h"
+#include "game/flow/SettingsPanel.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -92,7 +91,5 @@ void SettingsPanel::PlayButtonSound() {
     const auto& sound = SoundController::Instance;
     if (sound.Alive()) sound->PlayOneShot(sound->buttonSound, kSoundVolume);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::SettingsPanel, "SettingsPanel");
 
 }  // namespace Lumo::Scripts

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/ColorSymbols.h"
+#include "game/flow/ColorSymbols.h"
 
 #include <string>
 
