@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 
 #include <stb/stb_image.h>
+
 #include <vector>
 
 namespace Engine {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
 # level 14 (a garage), its passenger sort offer, its settings panel, the largest level with the
-# colour-blind aid off and on, and the map.
+# colour-blind aid off (also at one sample per pixel) and on, and the map, at four samples per
+# pixel as a GPU draws them.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
 set -eu
@@ -21,12 +22,14 @@ prefs() {
         "$2" "$2" "${3:-0}" >"$1"
 }
 
-# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file.
+# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file, at
+# $samples samples per pixel.
+samples=4
 shot() {
     name=$1 at=$2
     shift 2
     "$game" --offscreen --assets "$assets" --seed 1 --size 540x960 --prefs "$work/$name.prefs" \
-        --screenshot "$out/$name.png" --at "$at" "$@"
+        --screenshot "$out/$name.png" --at "$at" --samples "$samples" "$@"
 }
 
 shot tutorial 2
@@ -46,11 +49,16 @@ printf 'step 1\nclick Settings/Hud/Gear\nstep 0.5\nclick Settings/Screen/Panel/C
 prefs "$work/settings-panel.prefs" 14
 shot settings-panel 2 --scene-file "$assets/scenes/Level_14.json" --script "$work/settings.txt"
 
-prefs "$work/largest-level.prefs" 40
-shot largest-level 2 --scene-file "$assets/scenes/Level_40.json"
+prefs "$work/largest-level.prefs" 59
+shot largest-level 2 --scene-file "$assets/scenes/Level_59.json"
+# The same at one sample per pixel, as a software rasteriser draws it: edges without smoothing.
+cp "$work/largest-level.prefs" "$work/largest-level-1-sample.prefs"
+samples=1
+shot largest-level-1-sample 2 --scene-file "$assets/scenes/Level_59.json"
+samples=4
 
-prefs "$work/colour-aid.prefs" 40 1
-shot colour-aid 2 --scene-file "$assets/scenes/Level_40.json"
+prefs "$work/colour-aid.prefs" 59 1
+shot colour-aid 2 --scene-file "$assets/scenes/Level_59.json"
 
 prefs "$work/map.prefs" 12
 shot map 2

@@ -435,6 +435,19 @@ TEST_F(PlayerManagerTest, UpdatePlayerPosMovesTheEntriesFromItsPositionToTheFirs
     EXPECT_EQ(Engine::Log::Since(mark),
               (std::vector<std::string>{
                   "PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
+
+    // From entry 0 the 26 entries outnumber the 24 places: the two past the last stay put.
+    Passengers().UpdatePlayerPos(0);
+    ASSERT_EQ(Queue().size(), 26u);
+    const glm::vec3 pastTheLast[] = {Queue()[24]->transform->Position(), Queue()[25]->transform->Position()};
+    EXPECT_EQ(Engine::Log::Since(mark + 1),
+              (std::vector<std::string>{"PlayerManager (PlayerManager): more passengers than places from entry 0; "
+                                        "those past the last place stay where they are"}));
+    Step(0.15);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_TRUE(Near(Queue()[i]->transform->Position(), Passengers().allPoints[i])) << i;
+    EXPECT_TRUE(Near(Queue()[24]->transform->Position(), pastTheLast[0]));
+    EXPECT_TRUE(Near(Queue()[25]->transform->Position(), pastTheLast[1]));
 }
 
 }  // namespace
