@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 
 #include <stb/stb_image.h>
-
 #include <vector>
 
 namespace Engine {
