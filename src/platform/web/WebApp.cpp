@@ -1,11 +1,8 @@
 #include "platform/web/WebApp.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
-#include "engine/random/SeedSource.h"
-#include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/web/LocalStorageBackend.h"
@@ -13,7 +10,6 @@
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
-#include "render/FontLocator.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -65,7 +61,7 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     return o;
 }
 
-WebApp::WebApp(WebOptions o) : options(std::move(o)) {}
+WebApp::WebApp(WebOptions o) : options(std::move(o)), start(StartSequence(), renderer, world) {}
 
 WebApp::~WebApp() {
     // The world's sound output and the renderer's GL objects go before the context.
@@ -88,7 +84,7 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
         return true;
     }
     if (canvas->TakeRestored()) {
-        if (!BuildRenderer(error)) return false;
+        if (!start.RebuildRenderer(error)) return false;
         ++rebuilds;
         lumo_show_notice("");
     }
@@ -99,93 +95,47 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
 }
 
 bool WebApp::RunStep(std::string& error) {
-    static constexpr const char* kNames[kStartSteps] = {"context", "renderer", "world",
-                                                        "sound",   "scene",    "first update"};
     const int index = static_cast<int>(steps.size());
     const double t0 = Now();
-    bool ok = false;
-    switch (index) {
-        case 0:
-            ok = OpenCanvas(error);
-            break;
-        case 1:
-            ok = BuildRenderer(error);
-            break;
-        case 2:
-            ok = OpenWorld(error);
-            break;
-        case 3:
-            OpenSound();
-            ok = true;
-            break;
-        case 4:
-            ok = LoadFirstScene(error);
-            break;
-        default:
-            // The scene's objects start in their first update; the first frame then only draws it.
-            world->Process(1.0 / 60.0);
-            ok = true;
-            break;
+    bool ok = true;
+    const char* name = "first update";
+    if (index < GameStart::kSteps) {
+        const auto step = static_cast<GameStart::Step>(index);
+        name = GameStart::NameOf(step);
+        ok = start.Run(step, error);
+    } else {
+        // The scene's objects start in their first update; the first frame then only draws it.
+        world->Process(1.0 / 60.0);
     }
-    steps.push_back({kNames[index], (Now() - t0) * 1000.0});
+    steps.push_back({name, (Now() - t0) * 1000.0});
     // The first frame is the last step the bar shows.
     lumo_show_step(index + 1, kStartSteps + 1);
     return ok;
 }
 
-bool WebApp::OpenCanvas(std::string& error) {
-    std::string fontError;
-    fontFile = FontLocator::Find(kFontFile, fontError);
-    if (fontFile.empty()) {
-        error = fontError;
-        return false;
-    }
-    canvas = std::make_unique<WebCanvas>();
-    if (!canvas->Open(error)) return false;
-    Log::Write("lumopark: drawing with " + canvas->Description());
-    return true;
-}
-
-bool WebApp::BuildRenderer(std::string& error) {
-    renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(&WebCanvas::GetProcAddress, GlDialect::Es30, fontFile, error)) {
-        error = "cannot set up drawing with " + canvas->Description() + ": " + error;
-        renderer.reset();
-        return false;
-    }
-    return true;
-}
-
-bool WebApp::OpenWorld(std::string&) {
-    if (options.seed) SeedSource::SetSeed(*options.seed);
-    world = std::make_unique<World>(WorldOptions{kAssetsDir, ""});
-    world->Prefs().Open(std::make_unique<LocalStorageBackend>());
-    input = std::make_unique<WebInputBridge>(*canvas, world->System<PointerInput>());
-    input->UpdateScreenSize();
-    probe = std::make_unique<PageProbe>(*this);
-    return true;
-}
-
-void WebApp::OpenSound() {
-    std::string soundError;
-    if (auto output = OpenAlAudioOutput::Open(soundError))
-        world->System<Audio>().SetOutput(std::move(output));
-    else
-        Log::Write(soundError + "; the game plays silent");
-}
-
-bool WebApp::LoadFirstScene(std::string& error) {
-    std::vector<std::string> errors;
-    if (!options.sceneFile.empty())
-        errors = world->LoadSceneFileNow(options.sceneFile);
-    else if (world->Scenes().Count() > 0)
-        errors = world->LoadSceneNow(0);
-    else
-        errors.push_back(std::string("no scenes listed in ") + kAssetsDir + "/scenes/list.json");
-    if (errors.empty()) return true;
-    error = errors.front();
-    for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
-    return false;
+GameStart::Steps WebApp::StartSequence() {
+    GameStart::Steps s;
+    s.font = kFontFile;
+    s.openSurface = [this](GlDialect& dialect, std::string& error) {
+        canvas = std::make_unique<WebCanvas>();
+        dialect = GlDialect::Es30;
+        if (!canvas->Open(error)) return false;
+        Log::Write("lumopark: drawing with " + canvas->Description());
+        return true;
+    };
+    s.glLoader = &WebCanvas::GetProcAddress;
+    s.surfaceName = [this] { return canvas->Description(); };
+    s.seed = options.seed;
+    s.world = WorldOptions{kAssetsDir, ""};
+    s.attach = [this](World& w) {
+        w.Prefs().Open(std::make_unique<LocalStorageBackend>());
+        input = std::make_unique<WebInputBridge>(*canvas, w.System<PointerInput>());
+        input->UpdateScreenSize();
+        probe = std::make_unique<PageProbe>(*this);
+    };
+    s.openSound = [](std::string& error) { return OpenAlAudioOutput::Open(error); };
+    s.sceneFile = options.sceneFile;
+    return s;
 }
 
 void WebApp::Frame(double dt) {

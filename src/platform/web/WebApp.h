@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/web/FrameTimes.h"
+#include "platform/FrameTimes.h"
+#include "platform/GameStart.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,7 +74,7 @@ public:
     };
 
     /// Start-up steps before the first frame.
-    static constexpr int kStartSteps = 6;
+    static constexpr int kStartSteps = GameStart::kSteps + 1;
 
     /// One animation frame of the browser, at `nowSeconds` on the page's clock: the next start-up
     /// step while the game is being built, else a frame; false and `error` set when a start-up
@@ -102,14 +103,9 @@ public:
 
 private:
     bool RunStep(std::string& error);
-    bool OpenCanvas(std::string& error);
-    bool BuildRenderer(std::string& error);
-    bool OpenWorld(std::string& error);
-    void OpenSound();
-    bool LoadFirstScene(std::string& error);
+    GameStart::Steps StartSequence();
 
     WebOptions options;
-    std::string fontFile;
     std::unique_ptr<WebCanvas> canvas;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<World> world;
@@ -120,6 +116,8 @@ private:
     std::vector<StartStep> steps;
     int rebuilds = 0;
     bool announced = false;
+    // Declared last: its steps write into the members above.
+    GameStart start;
 };
 
 }  // namespace Engine

@@ -1,9 +1,12 @@
 // lumopark.html: the game in a browser page, started at build index 0.
 
 #include "engine/log/Log.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "platform/web/ConsoleLog.h"
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebApp.h"
+#include "render/RenderSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <emscripten/emscripten.h>
@@ -68,6 +71,11 @@ int main(int argc, char** argv) {
         Fail(text);
         return 2;
     }
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Engine::InstallRenderSystems();
     app = std::make_unique<Engine::WebApp>(std::move(options));
     // The game is built over the first animation frames, one step each (WebApp).
     emscripten_set_main_loop_arg(Tick, nullptr, 0, EM_FALSE);
