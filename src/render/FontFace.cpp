@@ -21,7 +21,12 @@ bool FontFace::Load(const std::string& file, std::string& error) {
         error = "font file \"" + file + "\" cannot be opened";
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-wise copy costs the browser build's start tens of ms.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<unsigned char> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
     int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     auto face = std::make_unique<stbtt_fontinfo>();
     if (offset < 0 || !stbtt_InitFont(face.get(), bytes.data(), offset)) {

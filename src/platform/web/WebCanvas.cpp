@@ -11,20 +11,6 @@
 
 namespace Engine {
 
-namespace {
-
-// A restored context has lost the extensions emscripten enabled when it was made.
-// clang-format off
-EM_JS(void, lumo_reenable_extensions, (int handle), {
-    var context = GL.contexts[handle];
-    if (!context) return;
-    context.initExtensionsDone = false;
-    GL.initExtensions(context);
-});
-// clang-format on
-
-}  // namespace
-
 WebCanvas::WebCanvas(std::string selector) : selector(std::move(selector)) {}
 
 WebCanvas::~WebCanvas() {
@@ -47,6 +33,9 @@ bool WebCanvas::Open(std::string& error) {
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The game draws with WebGL 2's core alone; enabling every extension the browser offers (what
+    // emscripten does by default) costs the start-up a long task and a restored context the same.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     context = emscripten_webgl_create_context(selector.c_str(), &attributes);
     if (context <= 0) {
         error = "this browser offers no WebGL 2 on " + selector + " (error " + std::to_string(context) + ")";
@@ -85,7 +74,6 @@ bool WebCanvas::TakeRestored() {
     if (!restored) return false;
     restored = false;
     emscripten_webgl_make_context_current(context);
-    lumo_reenable_extensions(context);
     Log::Write("The WebGL context is back; rebuilding the drawing");
     return true;
 }
