@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/ui/Rect.h"
-
-#include <glm/glm.hpp>
+#include "engine/ui/TextAnchor.h"
+#include "render/TextLayout.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -35,8 +37,9 @@ struct UiVertex {
 
 /// A stretch of indices drawn with one sprite texture and one clip rectangle.
 struct UiBatch {
-    /// Sprite file sampled by the batch's sprite quads (empty: none needed).
-    std::string texture;
+    /// Sprite file sampled by the batch's sprite quads (null: none needed); it belongs to the
+    /// sprite, which outlives the frame.
+    const std::string* texture = nullptr;
     /// Clip rectangle in screen pixels (x, y from the bottom-left, width, height).
     glm::ivec4 clip{0};
     /// Whether `clip` applies.
@@ -50,9 +53,11 @@ struct UiBatch {
 /// A canvas is walked in pre-order, so children cover their parents and later siblings earlier
 /// ones. Images become a quad, nine quads when their sprite has a border, or a rounded shape
 /// when they carry RoundedCorners; a button's target image takes the button's tint. Labels are
-/// laid out by TextLayout with glyphs from the atlas. Scroll areas clip their subtree. Quads that
-/// need no sprite (plain colours, glyphs) join any batch, so a screen costs one draw per change
-/// of sprite or clip.
+/// laid out by TextLayout with glyphs from the atlas; a label's layout is kept and used again
+/// until its text, style, box, glyph scale or the atlas changes, and dropped once the label is
+/// not drawn for a frame. Scroll areas clip their subtree. Quads that need no sprite (plain
+/// colours, glyphs) join any batch, so a screen costs one draw per change of sprite or clip. The
+/// lists keep their storage from frame to frame, so a frame like the previous allocates nothing.
 class UiDrawList {
 public:
     /// Sample the sprite texture.
@@ -88,10 +93,26 @@ private:
     void AddImage(const Image& image, const GameObject& object, const Mapping& map);
     void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
-    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                       float mode, float radius, const Rect& shapeRect);
-    void Need(const std::string& texture);
+    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
+                       float radius, const Rect& shapeRect);
+    void Need(const std::string* texture);
     void PushQuad(const UiVertex (&v)[4]);
+    /// The glyph quads of `text` in a box of `box` units at `pixelsPerUnit`, laid out again only
+    /// when something they depend on changed.
+    const std::vector<GlyphQuad>& LayoutOf(const Text& text, glm::vec2 box, float pixelsPerUnit);
+
+    /// What a label's layout was made from, and the layout.
+    struct CachedLayout {
+        std::string text;
+        int fontSize = 0;
+        glm::vec4 color{0.0f};
+        glm::vec2 box{0.0f};
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        float pixelsPerUnit = 0.0f;
+        int atlasGeneration = -1;
+        std::vector<GlyphQuad> quads;
+        std::uint64_t usedIn = 0;
+    };
 
     const FontFace* face = nullptr;
     GlyphAtlas* atlas = nullptr;
@@ -100,6 +121,11 @@ private:
     std::vector<UiBatch> batches;
     bool clipped = false;
     glm::ivec4 clip{0};
+    TextLayout layout;
+    // Keyed by label; an entry is checked against everything it was made from before use, so a
+    // new label at the address of a destroyed one cannot get the old one's glyphs.
+    std::unordered_map<const Text*, CachedLayout> layouts;
+    std::uint64_t pass = 0;
 };
 
 }  // namespace Engine

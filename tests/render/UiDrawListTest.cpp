@@ -39,7 +39,8 @@ protected:
         rt->sizeDelta = size;
         return o;
     }
-    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px, glm::vec4 border = glm::vec4(0.0f)) {
+    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px,
+                                             glm::vec4 border = glm::vec4(0.0f)) {
         auto s = std::make_shared<Engine::Sprite>();
         s->file = file;
         s->pixelSize = px;
@@ -97,7 +98,8 @@ TEST_F(UiDrawListTest, ABorderedSpriteIsNineSlicedAndKeepsItsCorners) {
     EXPECT_EQ(v[4 * 4].position, glm::vec3(10, 1920 - 10, 0));
     EXPECT_EQ(v[4 * 4 + 2].position, glm::vec3(390, 1920 - 90, 0));
     ASSERT_EQ(list.Batches().size(), 1u);
-    EXPECT_EQ(list.Batches()[0].texture, "frame.png");
+    ASSERT_TRUE(list.Batches()[0].texture);
+    EXPECT_EQ(*list.Batches()[0].texture, "frame.png");
 }
 
 TEST_F(UiDrawListTest, BordersShrinkWhenTheRectangleIsSmallerThanThem) {
@@ -136,9 +138,10 @@ TEST_F(UiDrawListTest, BatchesBreakOnlyWhereTheSpriteChanges) {
     Element("B", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf("b.png", {4, 4});
     Build();
     ASSERT_EQ(list.Batches().size(), 2u);
-    EXPECT_EQ(list.Batches()[0].texture, "a.png");
+    ASSERT_TRUE(list.Batches()[0].texture && list.Batches()[1].texture);
+    EXPECT_EQ(*list.Batches()[0].texture, "a.png");
     EXPECT_EQ(list.Batches()[0].count, 18u);
-    EXPECT_EQ(list.Batches()[1].texture, "b.png");
+    EXPECT_EQ(*list.Batches()[1].texture, "b.png");
 }
 
 TEST_F(UiDrawListTest, AScrollAreaClipsItsContentOnly) {

@@ -191,6 +191,23 @@ TEST_F(PlayerManagerTest, TheHeadBoardsTheFirstParkedMatchAndPassesOverAFullOne)
     EXPECT_TRUE(Car("Car1").isFull);
 }
 
+TEST_F(PlayerManagerTest, ASeatWithAChildOfItsOwnIsNotBoardedAndTheHeadStaysInTheQueue) {
+    Load("boarding");
+    Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green, ColorEnum::Yellow});
+    world.CreateObject("Luggage", Car("Car0").seats[2].Get());
+    Step(4.5);
+    const std::vector<Engine::Ref<Player>> queue = Queue();
+    TapCar("Car0");
+    UntilParked("Car0");
+    Step(3.0);
+    const std::vector<Engine::Ref<Player>> reds(queue.begin(), queue.begin() + 4);
+    EXPECT_EQ(SeatsOf(Car("Car0"), reds), (std::vector<int>{0, 1, 3, -1}));
+    EXPECT_FALSE(Car("Car0").isFull);
+    EXPECT_EQ(Queue().front(), queue[3]) << "the fourth Red waits at the head";
+    EXPECT_FALSE(Passengers().isColormatched);
+    EXPECT_EQ(Count(queue[3]->Describe() + ": Car0 has no seat without a child; the passenger stays in the queue"), 1);
+}
+
 TEST_F(PlayerManagerTest, AVehicleParkingDuringAChainRaisesNoEventAndIsServedByTheChain) {
     Load("queue");
     Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green});
@@ -285,6 +302,40 @@ TEST_F(PlayerManagerTest, TheWalkInKeepsThePassengersOfTheFirstFourColoursAheadO
         ASSERT_EQ(queued.size(), 28u);
         for (std::size_t i = 0; i < queued.size(); ++i)
             EXPECT_EQ(firstFour.count(queued[i]->color) == 1, i < 16) << "run " << run << ", place " << i;
+    }
+}
+
+TEST_F(PlayerManagerTest, AtHalfIntensityEachPartsHeadComesFromTheFirstHalfOfThatPart) {
+    // The level's 28 passengers arrive vehicle by vehicle, four of each colour: the front part
+    // is the first four colours (16), the back the other three (12). The place at the head of a
+    // part swaps with one less than half the part ahead at intensity 0.5, so it holds one of
+    // the part's first two colours; at intensity 1 it can hold any of them.
+    for (const float intensity : {0.5f, 1.0f}) {
+        std::set<std::size_t> frontHeads;
+        std::set<std::size_t> backHeads;
+        for (int seed = 0; seed < 60; ++seed) {
+            Load("seven");
+            Passengers().shuffleIntensity = intensity;
+            std::vector<ColorEnum> dealt;
+            for (const auto& v : Roster().vehicles) dealt.push_back(v->vehicleColor);
+            ASSERT_EQ(std::set<ColorEnum>(dealt.begin(), dealt.end()).size(), 7u) << "seven colours, one vehicle each";
+            Engine::SeedSource::SetSeed(static_cast<std::uint64_t>(seed));
+            Frame();
+            const std::vector<Engine::Ref<Player>> queued = Everyone();
+            ASSERT_EQ(queued.size(), 28u);
+            auto vehicleOf = [&](ColorEnum c) {
+                return static_cast<std::size_t>(std::find(dealt.begin(), dealt.end(), c) - dealt.begin());
+            };
+            frontHeads.insert(vehicleOf(queued[0]->color));
+            backHeads.insert(vehicleOf(queued[16]->color));
+        }
+        if (intensity == 0.5f) {
+            EXPECT_EQ(frontHeads, (std::set<std::size_t>{0, 1}));
+            EXPECT_EQ(backHeads, (std::set<std::size_t>{4, 5}));
+        } else {
+            EXPECT_EQ(frontHeads, (std::set<std::size_t>{0, 1, 2, 3}));
+            EXPECT_EQ(backHeads, (std::set<std::size_t>{4, 5, 6}));
+        }
     }
 }
 
@@ -401,6 +452,19 @@ TEST_F(PlayerManagerTest, UpdatePlayerPosMovesTheEntriesFromItsPositionToTheFirs
     EXPECT_EQ(Engine::Log::Since(mark),
               (std::vector<std::string>{
                   "PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
+
+    // From entry 0 the 26 entries outnumber the 24 places: the two past the last stay put.
+    Passengers().UpdatePlayerPos(0);
+    ASSERT_EQ(Queue().size(), 26u);
+    const glm::vec3 pastTheLast[] = {Queue()[24]->transform->Position(), Queue()[25]->transform->Position()};
+    EXPECT_EQ(Engine::Log::Since(mark + 1),
+              (std::vector<std::string>{"PlayerManager (PlayerManager): more passengers than places from entry 0; "
+                                        "those past the last place stay where they are"}));
+    Step(0.15);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_TRUE(Near(Queue()[i]->transform->Position(), Passengers().allPoints[i])) << i;
+    EXPECT_TRUE(Near(Queue()[24]->transform->Position(), pastTheLast[0]));
+    EXPECT_TRUE(Near(Queue()[25]->transform->Position(), pastTheLast[1]));
 }
 
 }  // namespace
