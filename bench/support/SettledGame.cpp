@@ -24,7 +24,7 @@ Engine::GameApp& SettledGame::Open(Screen screen) {
     app.reset();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const int level = screen == Screen::LargestLevel ? 40 : 12;
+    const int level = screen == Screen::LargestLevel ? 59 : 12;
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("lumopark-bench-" + std::to_string(level) + ".prefs")).string();
     std::ofstream(prefs) << "{\"format\":\"lumopark-prefs\",\"version\":1,\"ints\":{\"LVLPRGRS\":" << level
@@ -33,7 +33,7 @@ Engine::GameApp& SettledGame::Open(Screen screen) {
     options.common.assetsDir = LUMO_BENCH_ASSETS;
     options.common.prefsFile = prefs;
     options.common.seed = 1;
-    if (screen == Screen::LargestLevel) options.common.sceneFile = LUMO_BENCH_ASSETS "/scenes/Level_40.json";
+    if (screen == Screen::LargestLevel) options.common.sceneFile = LUMO_BENCH_ASSETS "/scenes/Level_59.json";
     options.offscreen = true;
     app = std::make_unique<Engine::GameApp>(options);
     std::string error;

@@ -8,9 +8,9 @@ namespace Bench {
 /// drawing, until it has settled.
 ///
 /// One game is open at a time: asking for another screen closes the previous one. The largest
-/// level opens from its scene file with the level counter at 40; the map is where a returning
-/// player at level 12 starts. The program's SetUpBench (defined beside it) sets the world up as
-/// the game's own main does.
+/// level opens from its scene file with the level counter at 59 (39 vehicles, the most of any level); the map is where
+/// a returning player at level 12 starts. The program's SetUpBench (defined beside it) sets the world up as the game's
+/// own main does.
 class SettledGame {
 public:
     /// The measured screens.

@@ -60,11 +60,10 @@ bool GameApp::Start(std::string& error) {
     };
     steps.glLoader = &SdlWindow::GetProcAddress;
     steps.surfaceName = [this] { return window->Description(); };
+    steps.samples = [this] { return options.samples; };
     steps.seed = options.common.seed;
     steps.world = WorldOptions{options.common.assetsDir, options.common.prefsFile};
     steps.attach = [this](World& w) {
-        // The renderer exists by now (GameStart builds it before the world).
-        if (options.samples) renderer->SetSamples(*options.samples);
         if (options.stats)
             std::printf("lumopark: drawing with %s%s, %d samples per pixel\n", window->Description().c_str(),
                         window->Vsync() ? ", vsync" : "", renderer->Samples());

@@ -340,7 +340,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         stats.uiQuads += ui.QuadCount();
     }
 
-    ui.Begin(&font, atlas.get());
+    ui.Begin(&font, atlas.get(), &sprites);
     for (const Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();

@@ -7,6 +7,7 @@
 #include "render/RenderTarget.h"
 #include "render/SceneDrawList.h"
 #include "render/ShaderProgram.h"
+#include "render/SpriteAtlas.h"
 #include "render/TextureCache.h"
 #include "render/UiDrawList.h"
 
@@ -117,6 +118,7 @@ private:
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
     RenderTarget target;
     TextureCache textures;
+    SpriteAtlas sprites;
     FontFace font;
     std::unique_ptr<GlyphAtlas> atlas;
     SceneDrawList scene;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "render/GlyphAtlas.h"
 #include "render/SceneDrawList.h"
+#include "render/SpriteAtlas.h"
 #include "render/TextLayout.h"
 
 #include <algorithm>
@@ -33,9 +34,10 @@ glm::vec4 TintFor(const Image& image, const GameObject& object) {
 
 }  // namespace
 
-void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a) {
+void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a, SpriteAtlas* s) {
     face = f;
     atlas = a;
+    sprites = s;
     vertices.clear();
     indices.clear();
     batches.clear();
@@ -157,9 +159,14 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
         AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSolid, radius, r);
         return;
     }
-    Need(&sprite->file);
+    // A sprite in its folder's atlas samples its place there, so its neighbours join its batch.
+    const SpriteAtlas::Region* region = sprites ? sprites->Find(sprite->file) : nullptr;
+    Need(region ? region->page : &sprite->file);
+    auto uv = [region](float u, float v) {
+        return region ? glm::mix(region->uvMin, region->uvMax, glm::vec2(u, v)) : glm::vec2(u, v);
+    };
     if (!sprite->HasBorder() || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) {
-        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSprite, radius, r);
+        AddScreenQuad(r, map, uv(0.0f, 0.0f), uv(1.0f, 1.0f), color, kSprite, radius, r);
         return;
     }
     // Nine slices: the border keeps its size in canvas units (one per sprite pixel), shrunk
@@ -174,7 +181,7 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
     const float vs[4] = {0.0f, lo.y / px.y, 1.0f - hi.y / px.y, 1.0f};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+            AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, uv(us[i], vs[j]), uv(us[i + 1], vs[j + 1]),
                           color, kSprite, radius, r);
 }
 

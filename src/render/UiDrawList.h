@@ -20,6 +20,7 @@ class Image;
 class Text;
 struct WorldLabel;
 class Sprite;
+class SpriteAtlas;
 
 /// One corner of a UI quad as the UI shader reads it.
 struct UiVertex {
@@ -37,8 +38,8 @@ struct UiVertex {
 
 /// A stretch of indices drawn with one sprite texture and one clip rectangle.
 struct UiBatch {
-    /// Sprite file sampled by the batch's sprite quads (null: none needed); it belongs to the
-    /// sprite, which outlives the frame.
+    /// Picture file sampled by the batch's sprite quads, a sprite's own or its atlas (null: none
+    /// needed); it belongs to the sprite or the SpriteAtlas, which outlive the frame.
     const std::string* texture = nullptr;
     /// Clip rectangle in screen pixels (x, y from the bottom-left, width, height).
     glm::ivec4 clip{0};
@@ -56,7 +57,8 @@ struct UiBatch {
 /// laid out by TextLayout with glyphs from the atlas; a label's layout is kept and used again
 /// until its text, style, box, glyph scale or the atlas changes, and dropped once the label is
 /// not drawn for a frame. Scroll areas clip their subtree. Quads that need no sprite (plain
-/// colours, glyphs) join any batch, so a screen costs one draw per change of sprite or clip. The
+/// colours, glyphs) join any batch, and sprites packed in one atlas (SpriteAtlas) share its
+/// texture, so a screen costs one draw per change of texture or clip. The
 /// lists keep their storage from frame to frame, so a frame like the previous allocates nothing.
 class UiDrawList {
 public:
@@ -67,8 +69,9 @@ public:
     /// Plain colour.
     static constexpr float kSolid = 2.0f;
 
-    /// Starts an empty list; `face` and `atlas` may be null (labels are then skipped).
-    void Begin(const FontFace* face, GlyphAtlas* atlas);
+    /// Starts an empty list; `face` and `atlas` may be null (labels are then skipped), and so
+    /// may `sprites` (every sprite is then drawn from its own file).
+    void Begin(const FontFace* face, GlyphAtlas* atlas, SpriteAtlas* sprites = nullptr);
     /// Adds a root canvas for a screen of `screenSize` pixels.
     void AddCanvas(const Canvas& canvas, glm::vec2 screenSize);
     /// Adds a world label; `pixelsPerUnit` is about how many screen pixels one layout unit covers.
@@ -116,6 +119,7 @@ private:
 
     const FontFace* face = nullptr;
     GlyphAtlas* atlas = nullptr;
+    SpriteAtlas* sprites = nullptr;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;

@@ -166,6 +166,7 @@ GameStart::Steps WebApp::StartSequence() {
     };
     s.glLoader = &WebCanvas::GetProcAddress;
     s.surfaceName = [this] { return canvas->Description(); };
+    s.samples = [this] { return std::optional<int>(Renderer::SamplesFor(canvas->GpuName())); };
     s.seed = options.seed;
     s.world = WorldOptions{kAssetsDir, ""};
     s.attach = [this](World& w) {

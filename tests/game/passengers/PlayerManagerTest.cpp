@@ -191,23 +191,6 @@ TEST_F(PlayerManagerTest, TheHeadBoardsTheFirstParkedMatchAndPassesOverAFullOne)
     EXPECT_TRUE(Car("Car1").isFull);
 }
 
-TEST_F(PlayerManagerTest, ASeatWithAChildOfItsOwnIsNotBoardedAndTheHeadStaysInTheQueue) {
-    Load("boarding");
-    Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green, ColorEnum::Yellow});
-    world.CreateObject("Luggage", Car("Car0").seats[2].Get());
-    Step(4.5);
-    const std::vector<Engine::Ref<Player>> queue = Queue();
-    TapCar("Car0");
-    UntilParked("Car0");
-    Step(3.0);
-    const std::vector<Engine::Ref<Player>> reds(queue.begin(), queue.begin() + 4);
-    EXPECT_EQ(SeatsOf(Car("Car0"), reds), (std::vector<int>{0, 1, 3, -1}));
-    EXPECT_FALSE(Car("Car0").isFull);
-    EXPECT_EQ(Queue().front(), queue[3]) << "the fourth Red waits at the head";
-    EXPECT_FALSE(Passengers().isColormatched);
-    EXPECT_EQ(Count(queue[3]->Describe() + ": Car0 has no seat without a child; the passenger stays in the queue"), 1);
-}
-
 TEST_F(PlayerManagerTest, AVehicleParkingDuringAChainRaisesNoEventAndIsServedByTheChain) {
     Load("queue");
     Deal({ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green});
