@@ -105,6 +105,8 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
     return true;
 }
 
+int WebApp::Samples() const { return renderer ? renderer->Samples() : 0; }
+
 bool WebApp::RunStep(std::string& error) {
     const int index = static_cast<int>(steps.size());
     const double t0 = Now();
