@@ -293,6 +293,8 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       await page.goto(`${server.url}?seed=7`);
       await waitReady(page);
       await tapTutorialVehicle(page, 0);
+      // Without a GPU WebGL runs on SwiftShader, which rasterises on the CPU: one sample per pixel.
+      assert.equal((await probe(page, 'state')).gpu.samples, 1);
       const parked = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders[0];
       await page.evaluate(() => {
         window.lumoLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
@@ -316,6 +318,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         return !s.gpu.lost && s.gpu.rebuilds === 1 && s.frame > lost.frame + 2 && s;
       });
       assert.equal(back.scene.name, 'Level_01');
+      assert.equal(back.gpu.samples, 1, 'the rebuilt renderer keeps the sample count');
       assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
       // The level state is intact: the first vehicle is still parked, and the next one parks.
       assert.equal((await dumpOne(page, parked)).path, parked);

@@ -106,6 +106,8 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
     return true;
 }
 
+int WebApp::Samples() const { return renderer ? renderer->Samples() : 0; }
+
 void WebApp::PlanStart() {
     auto gameStep = [this](GameStart::Step step) {
         plan.push_back({GameStart::NameOf(step), [this, step](std::string& error) { return start.Run(step, error); }});

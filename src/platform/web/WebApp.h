@@ -89,6 +89,8 @@ public:
     const std::vector<StartStep>& StartSteps() const { return steps; }
     /// Times the renderer was rebuilt after a lost context.
     int Rebuilds() const { return rebuilds; }
+    /// Samples per pixel the renderer draws with (0 while there is none).
+    int Samples() const;
 
     /// The world.
     World& GetWorld() { return *world; }
