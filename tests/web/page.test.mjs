@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  buildDir, dumpOne, launchBrowser, openPhone, probe, repoRoot, siteDir, startServer,
+  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, repoRoot, siteDir, startServer,
   tapTutorialVehicle, until, waitReady, winTutorial, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
@@ -171,6 +171,56 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       const browserOwn = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \(OpenGL, Performance, GL_CLOSE_PATH_NV, High\): GPU stall due to ReadPixels/;
       const loud = page.messages.filter((m) => (m.type === 'error' || m.type === 'warning') && !browserOwn.test(m.text));
       assert.deepEqual(loud, [], 'no console error or warning');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('on a phone with a notch the canvas fills the safe area, and its touches are the game\'s alone', async () => {
+    const { context, page } = await openPhone(browser);
+    try {
+      // A notch above and a home bar below, as the browser reports them to env(safe-area-inset-*).
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+      await page.goto(`${server.url}?seed=7`);
+      await waitReady(page);
+      await page.evaluate(() => {
+        window.lumoCancelled = [];
+        for (const name of ['touchstart', 'touchend']) {
+          document.addEventListener(name, (e) => window.lumoCancelled.push(`${name} ${e.defaultPrevented}`));
+        }
+      });
+      const looks = async () => page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        const style = getComputedStyle(canvas);
+        const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        return {
+          box: [r.top, r.height, r.width],
+          touchAction: style.touchAction,
+          select: style.userSelect,
+          menuOpens: canvas.dispatchEvent(menu),
+        };
+      });
+      // Between the notch and the home bar, the full width of a portrait phone.
+      assert.deepEqual(await looks(), { box: [47, 844 - 47 - 34, 390], touchAction: 'none', select: 'none', menuOpens: false });
+
+      // The address bar slides away: the dynamic viewport height grows and the canvas with it.
+      await page.setViewportSize({ width: 390, height: 900 });
+      await until(page, 'the canvas to take the taller viewport', async () => (await looks()).box[1] === 900 - 47 - 34);
+
+      // A double tap on the canvas is two presses of the game: the touch handlers cancel each
+      // touch's default (scrolling, zoom, mouse events made up from it), and the page keeps its scale.
+      const before = (await probe(page, 'state')).presses;
+      const box = await canvasBox(page);
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height * 0.9;
+      await page.touchscreen.tap(x, y);
+      await page.touchscreen.tap(x, y);
+      await until(page, 'both taps to be presses', async () => (await probe(page, 'state')).presses === before + 2);
+      assert.deepEqual(await page.evaluate(() => window.lumoCancelled),
+        ['touchstart true', 'touchend true', 'touchstart true', 'touchend true']);
+      assert.equal(await page.evaluate(() => window.visualViewport.scale), 1);
     } finally {
       await context.close();
     }
