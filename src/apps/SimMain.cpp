@@ -8,22 +8,35 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
+#include "game/bot/BotCommands.h"
 #include "game/bot/BotPlayer.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
+#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
-    const bool bot = options.TakeFlag("--bot");
+    // `--bot` plays to win; `--bot monkey` plays at random and checks the levels' invariants.
+    std::string bot;
+    for (auto arg = options.rest.begin(); arg != options.rest.end(); ++arg) {
+        if (*arg != "--bot") continue;
+        const bool monkey = std::next(arg) != options.rest.end() && *std::next(arg) == "monkey";
+        bot = monkey ? "monkey" : "plan";
+        options.rest.erase(arg, std::next(arg, monkey ? 2 : 1));
+        break;
+    }
     for (const auto& arg : options.rest) options.errors.push_back("unknown option \"" + arg + "\"");
     if (!options.errors.empty()) {
         for (const auto& e : options.errors) std::cerr << "lumopark-sim: " << e << "\n";
-        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE] [--bot]\n";
+        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE] "
+                     "[--bot [monkey]]\n";
         return 2;
     }
+    // A monkey run names its seed in its error lines, so it always has one.
+    if (!options.seed && bot == "monkey") options.seed = Engine::SeedSource::NextSeed();
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
 
@@ -39,7 +52,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The bot player is a system of every world; the flag only switches it on.
-    if (bot) world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
+    if (bot == "plan") world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
+    if (bot == "monkey") world.System<Lumo::Bot::BotPlayer>().StartMonkey(Lumo::Bot::BotCommands::MonkeySeed());
 
     std::string line;
     while (!driver.QuitRequested() && std::getline(std::cin, line)) {
