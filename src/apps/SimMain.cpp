@@ -1,6 +1,9 @@
 // lumopark-sim: the headless front door for scenario tests, level checks and bots. Reads one
 // command per line from stdin and answers each with one JSON line (see docs/sim.md).
 
+#include "bot/BotCommands.h"
+#include "bot/BotPlayer.h"
+#include "bot/BotSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/LaunchOptions.h"
@@ -8,8 +11,8 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
-#include "game/bot/BotCommands.h"
-#include "game/bot/BotPlayer.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -39,19 +42,26 @@ int main(int argc, char** argv) {
     if (!options.seed && bot == "monkey") options.seed = Engine::SeedSource::NextSeed();
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
 
+    // Opening the settings may warn about a damaged file: the first reply shows that too.
+    const std::size_t logMark = Engine::Log::Count();
     Engine::World world({options.assetsDir, options.prefsFile});
     // Replies list the sounds played since the previous reply.
     world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
     // The driver exists before the first scene wakes, so the first reply carries its log lines.
-    Engine::SimDriver driver(world);
-    std::vector<std::string> errors = !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile)
-                                                                  : world.LoadSceneNow(0);
+    Engine::SimDriver driver(world, logMark);
+    std::vector<std::string> errors =
+        !options.sceneFile.empty() ? world.LoadSceneFileNow(options.sceneFile) : world.LoadSceneNow(0);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
         return 1;
     }
-    // The bot player is a system of every world; the flag only switches it on.
+    // The bot player is a system of this program's worlds; the flag only switches it on.
     if (bot == "plan") world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
     if (bot == "monkey") world.System<Lumo::Bot::BotPlayer>().StartMonkey(Lumo::Bot::BotCommands::MonkeySeed());
 

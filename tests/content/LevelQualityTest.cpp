@@ -1,36 +1,37 @@
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
+#include "DifficultyRun.h"
 #include "GameRenderer.h"
 #include "LevelValidator.h"
 #include "SolveRun.h"
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
 #include "engine/camera/Camera.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stb/stb_image.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace Lumo::Tools {
 namespace {
 
 // The quality every level of the game's own assets must have before it ships: it passes the level
-// check, most deals of it can be won, a found win plays to the win panel, and it draws its vehicles.
+// check, most deals of it can be won, the greedy player wins it about as often as its band in the
+// level plan says, a found win plays to the win panel, and it draws its vehicles.
 const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
 
 // A level must be winnable by taps alone in at least nine deals of ten.
@@ -46,6 +47,40 @@ constexpr double kMinWinnable = 0.9;
 // The size the game's screenshots are taken at.
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
+
+// The greedy player's band of a level scene in assets/levels-plan.json.
+struct Band {
+    std::string name;
+    double greedyMin = 0.0;
+    double greedyMax = 1.0;
+};
+
+bool PlanBand(const std::string& fileName, Band& band, std::string& error) {
+    std::ifstream in(kAssets + "/levels-plan.json");
+    const nlohmann::json plan = nlohmann::json::parse(in, nullptr, false);
+    const std::size_t number = std::stoul(fileName.substr(std::string("Level_").size(), 2));
+    if (plan.is_discarded() || !plan.contains("levels") || number < 1 || number > plan["levels"].size()) {
+        error = "the level plan has no entry for " + fileName;
+        return false;
+    }
+    band.name = plan["levels"][number - 1].value("band", "");
+    if (!plan["bands"].contains(band.name)) {
+        error = fileName + ": the plan names no band \"" + band.name + "\"";
+        return false;
+    }
+    band.greedyMin = plan["bands"][band.name].at("greedyMin").get<double>();
+    band.greedyMax = plan["bands"][band.name].at("greedyMax").get<double>();
+    return true;
+}
+
+// A win rate measured on N deals strays from the level's true rate by about sqrt(p(1 - p) / N):
+// the band check allows two and a half of those at the band's edge, so fewer deals (as under the
+// sanitizers) widen the allowance instead of failing a level by chance. On the plain build's
+// deals, the ones the generator measured the level on, the rate is the generator's own.
+double Tolerance(double edge, int deals) {
+    const double p = std::clamp(edge, 0.05, 0.95);
+    return 2.5 * std::sqrt(p * (1.0 - p) / deals);
+}
 
 std::vector<std::string> LevelFiles() {
     std::vector<std::string> files;
@@ -85,18 +120,28 @@ TEST_P(LevelQualityTest, PassesTheLevelCheck) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
 }
 
-TEST_P(LevelQualityTest, IsWinnableInNineDealsOfTenAndAFoundWinPlaysToTheWinPanel) {
-    SolveSettings settings;
-    settings.file = File();
-    settings.assetsDir = kAssets;
-    settings.deals = kDeals;
-    settings.firstSeed = 1;
-    SolveSummary summary;
+TEST_P(LevelQualityTest, IsWinnableInNineDealsOfTenPlaysInItsBandAndAFoundWinPlaysToTheWinPanel) {
+    Band band;
     std::string error;
+    ASSERT_TRUE(PlanBand(GetParam(), band, error)) << error;
+    // The greedy player rides on the solver's deals, so the band costs no scene loads of its own.
+    DifficultySettings settings;
+    settings.solve.file = File();
+    settings.solve.assetsDir = kAssets;
+    settings.solve.deals = kDeals;
+    settings.solve.firstSeed = 1;
+    settings.sample = 0;
+    settings.traps = false;
+    DifficultySummary difficulty;
     std::ostringstream progress;
-    ASSERT_TRUE(SolveRun::Run(settings, progress, summary, error)) << error;
+    ASSERT_TRUE(DifficultyRun::Run(settings, progress, difficulty, error)) << error;
+    const SolveSummary& summary = difficulty.solve;
     ASSERT_EQ(summary.deals.size(), static_cast<std::size_t>(kDeals));
-    EXPECT_GE(summary.winnable, kMinWinnable) << SolveRun::Report(settings, summary);
+    EXPECT_GE(summary.winnable, kMinWinnable) << SolveRun::Report(settings.solve, summary);
+    EXPECT_GE(difficulty.greedy, band.greedyMin - Tolerance(band.greedyMin, kDeals))
+        << "band " << band.name << ": " << DifficultyRun::Report(settings, difficulty);
+    EXPECT_LE(difficulty.greedy, band.greedyMax + Tolerance(band.greedyMax, kDeals))
+        << "band " << band.name << ": " << DifficultyRun::Report(settings, difficulty);
     ASSERT_GE(summary.hardest, 0) << "no deal is winnable";
 
     // The first deal the solver won stands for the found wins.
@@ -146,11 +191,11 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
                          ("lumo-quality-" + std::to_string(::getpid()) + "-" + GetParam() + ".png");
     const auto prefs = std::filesystem::path(picture).replace_extension(".prefs.json");
     std::string error;
-    const int status = GameRenderer::Run(binary,
-                                         {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot",
-                                          picture.string(), "--at", "0", "--size", "540x960", "--seed",
-                                          std::to_string(seed), "--prefs", prefs.string()},
-                                         error);
+    const int status =
+        GameRenderer::Run(binary,
+                          {"--offscreen", "--assets", kAssets, "--scene-file", File(), "--screenshot", picture.string(),
+                           "--at", "0", "--size", "540x960", "--seed", std::to_string(seed), "--prefs", prefs.string()},
+                          error);
     ASSERT_EQ(status, 0) << error;
     int width = 0, height = 0, channels = 0;
     unsigned char* data = stbi_load(picture.string().c_str(), &width, &height, &channels, 3);
@@ -196,6 +241,24 @@ TEST_P(LevelQualityTest, RendersEveryLotVehicleInItsColour) {
             }
         EXPECT_GE(matching, needed) << e.path << " (" << ColorName(e.colour) << ") at pixel " << cx << "," << cy;
     }
+}
+
+TEST(TutorialDifficulty, TheModelPlayersFollowTheTutorialsHandAndTheirGamesReplayInTheGame) {
+    // The tutorial lets only the vehicle its hand points at be tapped: car, bus, van.
+    DifficultySettings settings;
+    settings.solve.file = kAssets + "/scenes/Level_01.json";
+    settings.solve.assetsDir = kAssets;
+    settings.solve.deals = 3;
+    settings.sample = 3;
+    DifficultySummary summary;
+    std::ostringstream progress;
+    std::string error;
+    ASSERT_TRUE(DifficultyRun::Run(settings, progress, summary, error)) << error;
+    EXPECT_TRUE(summary.replayFailures.empty()) << summary.replayFailures.front();
+    EXPECT_EQ(summary.replayed, 6);
+    EXPECT_DOUBLE_EQ(summary.traps, 0.0);
+    for (const auto* games : {&summary.randomGames, &summary.greedyGames})
+        for (const ModelGame& game : *games) EXPECT_EQ(game.taps, (std::vector<int>{0, 1, 2}));
 }
 
 std::string FileName(const ::testing::TestParamInfo<std::string>& info) {

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,15 +9,21 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/flow/GameManager.h"
-#include "game/level/Vehicle.h"
+#include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/EffectsManager.h"
 #include "game/presentation/SoundController.h"
-#include "game/presentation/UIManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Lumo::Scripts {
 namespace {
@@ -44,9 +43,9 @@ std::vector<std::string> LevelFiles() {
 
 // The seats a vehicle needs for its box, as docs/level-geometry.md gives them.
 int SeatsForBox(const glm::vec3& size) {
-    if (size == glm::vec3(1.8f, 1.0f, 3.0f)) return 4;
-    if (size == glm::vec3(2.0f, 1.2f, 4.0f)) return 6;
-    if (size == glm::vec3(2.2f, 1.4f, 5.6f)) return 10;
+    if (size == glm::vec3(2.7f, 1.0f, 4.5f)) return 4;
+    if (size == glm::vec3(2.9f, 1.2f, 5.8f)) return 6;
+    if (size == glm::vec3(3.1f, 1.4f, 7.8f)) return 10;
     return -1;
 }
 
@@ -124,7 +123,8 @@ TEST_P(LevelSceneTest, EveryStraightExitFromTheLotMeetsABorder) {
     driver.Step(0.1);
     const auto& physics = world.System<Engine::Physics>();
     for (const auto& vehicle : VehicleController::instance->vehicles) {
-        if (!vehicle->gameObject->ActiveInHierarchy() || !vehicle->GetComponent<Engine::BoxCollider>()->enabled) continue;
+        if (!vehicle->gameObject->ActiveInHierarchy() || !vehicle->GetComponent<Engine::BoxCollider>()->enabled)
+            continue;
         const Engine::Transform& t = *vehicle->transform;
         bool border = false;
         for (const auto& hit : physics.RaycastAll(t.Position(), t.Forward(), vehicle->Distance()))
@@ -138,7 +138,8 @@ TEST_P(LevelSceneTest, PlaysHeadlessForSixSecondsWithoutAnErrorLine) {
     ASSERT_TRUE(world.LoadSceneNow(buildIndex).empty());
     driver.Step(6.0);
     EXPECT_FALSE(GameManager::instance->gameOver);
-    const std::size_t queued = std::min<std::size_t>(PlayerManager::QueuePlaces, PlayerManager::instance->playersInScene.size());
+    const std::size_t queued =
+        std::min<std::size_t>(PlayerManager::QueuePlaces, PlayerManager::instance->playersInScene.size());
     EXPECT_EQ(PlayerManager::instance->activePlayerList.size(), queued);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -14,7 +6,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
-#include "game/presentation/UIManager.h"
+#include "game/flow/UIManager.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -7,8 +7,21 @@ is the same box swept forward, and the game's ray is the line from its centre al
 
 import math
 
-LOT_MIN_X, LOT_MAX_X = -11.0, 11.0
-LOT_MIN_Z, LOT_MAX_Z = -13.0, 4.0
+# Box collider sizes of the vehicle kinds (x across, y up, z along the heading), as in
+# docs/level-geometry.md: the templates, the lot layout and the tutorial take them from here.
+VEHICLE_SIZES = {"Car": (2.7, 1.0, 4.5), "Van": (2.9, 1.2, 5.8), "Bus": (3.1, 1.4, 7.8)}
+# A garage's building (length along its heading, width), the door's distance from its centre
+# and the end point's distance in front of the door.
+GARAGE_SIZE = (6.4, 4.4)
+GARAGE_DOOR = 3.2
+GARAGE_END = 4.0
+# The passenger queue's head and tail on the ground: 13 steps along x from the corner to the head,
+# 10 along z from the corner to the tail, each a little longer than a figure.
+QUEUE_PICK = (0.0, 24.0)
+QUEUE_SPAWN = (-16.0, 35.0)
+# The lot fills the ring's inside up to a road lane along each edge.
+LOT_MIN_X, LOT_MAX_X = -16.25, 16.25
+LOT_MIN_Z, LOT_MAX_Z = -13.5, 5.0
 EXIT_LENGTH = 30.0
 # Inner faces of the ring of borders, and the corners a diagonal exit must keep away from.
 BORDER_X = 20.0
@@ -111,6 +124,13 @@ def _crossings(p, d, *faces):
         if face == BORDER_X:
             out.append((-face - p) / d)
     return out
+
+
+def exit_reaches_border(box):
+    """Whether the centre line of the straight exit reaches a border's inner face well before the
+    exit's end point, so the exit ends in a border contact even if the vehicle were a point."""
+    x, z = exit_point(box)
+    return math.hypot(x - box.x, z - box.z) < EXIT_LENGTH - 0.5
 
 
 def aims_at_corner(box):

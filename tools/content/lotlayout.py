@@ -12,18 +12,18 @@ must see every obstacle, so a garage never lets its next vehicle out while one s
 
 import math
 
-from lotgeometry import (LOT_MAX_X, LOT_MAX_Z, LOT_MIN_X, LOT_MIN_Z, Box, aims_at_corner, gap, ray_hits)
+from lotgeometry import (GARAGE_DOOR, GARAGE_END, GARAGE_SIZE, LOT_MAX_X, LOT_MAX_Z, LOT_MIN_X, LOT_MIN_Z,
+                         VEHICLE_SIZES, Box, aims_at_corner, exit_reaches_border, gap, ray_hits)
 
-SIZES = {"Car": (3.0, 1.8), "Van": (4.0, 2.0), "Bus": (5.6, 2.2)}
+# Length along the heading and width across it, per kind.
+SIZES = {kind: (size[2], size[0]) for kind, size in VEHICLE_SIZES.items()}
 # Boxes stand at least this far apart (docs/level-geometry.md) ...
 SPACING = 0.2
 # ... and an exit passes at least this far from what it does not hit.
 EXIT_CLEARANCE = 0.1
-GARAGE_SIZE = (4.6, 3.2)
-GARAGE_DOOR = 2.3
-GARAGE_END = 4.0
-RELEASE_MIN_X, RELEASE_MAX_X = -11.5, 11.5
-RELEASE_MIN_Z, RELEASE_MAX_Z = -15.2, 6.2
+# The released vehicles' spot may reach onto the road lane round the lot, short of the borders.
+RELEASE_MIN_X, RELEASE_MAX_X = -16.75, 16.75
+RELEASE_MIN_Z, RELEASE_MAX_Z = -15.6, 6.6
 
 
 class Vehicle:
@@ -118,7 +118,7 @@ def place_garages(rng, garage_plans, attempts=1500):
 def _valid(candidate, placed, garages):
     """Whether `candidate` may join the lot; returns (ok, number of vehicles it stands in front of)."""
     box = candidate
-    if not box.inside_lot() or aims_at_corner(box):
+    if not box.inside_lot() or aims_at_corner(box) or not exit_reaches_border(box):
         return False, 0
     sweep = box.swept()
     for g in garages:
@@ -331,7 +331,7 @@ def _tile(rng, pool, x0, x1, z0, z1, vertical):
 
 
 def _exit_clear(box, others, garages):
-    if aims_at_corner(box):
+    if aims_at_corner(box) or not exit_reaches_border(box):
         return False
     sweep = box.swept()
     for g in garages:

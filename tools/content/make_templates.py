@@ -12,49 +12,94 @@ Usage: tools/content/make_templates.py
 import math
 import os
 
+from lotgeometry import (GARAGE_DOOR, GARAGE_END, GARAGE_SIZE, LOT_MAX_X, LOT_MAX_Z, LOT_MIN_X, LOT_MIN_Z,
+                         QUEUE_PICK, QUEUE_SPAWN, VEHICLE_SIZES)
 from scenekit import (ASSETS, asset, button, canvas, comp, fill_rect, image, label, mesh, obj, panel, rect, ref,
                       template_doc, text_ui, ui, write_json)
 
 # --- vehicles ----------------------------------------------------------------------------------------
 
-# Box collider sizes and seat counts of docs/level-geometry.md; the pivot is the box's centre,
+# Box collider sizes of docs/level-geometry.md with the seat counts; the pivot is the box's centre,
 # 0.5 above the ground, so the ground lies at local y = -0.5.
-VEHICLES = {
-    "Car": {"size": (1.8, 1.0, 3.0), "seats": 4},
-    "Van": {"size": (2.0, 1.2, 4.0), "seats": 6},
-    "Bus": {"size": (2.2, 1.4, 5.6), "seats": 10},
-}
+SEATS = {"Car": 4, "Van": 6, "Bus": 10}
+VEHICLES = {kind: {"size": VEHICLE_SIZES[kind], "seats": seats} for kind, seats in SEATS.items()}
+# Each kind is drawn on a smaller design grid (below) and stretched to its box: x and z by the box's
+# size over the design's, y by a common factor that keeps the vehicles' height modest from above.
+DESIGN = {"Car": (1.8, 3.0), "Van": (2.0, 4.0), "Bus": (2.2, 5.6)}
+HEIGHT_STRETCH = 1.2
 GROUND = -0.5
-# The garage door's distance from the garage centre, and EndPoint's distance in front of it.
-DOOR_Z = 2.3
-GARAGE_END = 4.0
 
 
-def wheel(name, x, z, diameter, width=0.24):
-    return mesh(name, "Cylinder", "Tyre", position=(x, GROUND + diameter / 2, z), rotation=(0, 0, 90),
-                scale=(diameter, width, diameter),
-                children=[mesh("Hub", "Cylinder", "Hubcap", position=(0, 0.52 if x > 0 else -0.52, 0),
-                               scale=(0.55, 0.06, 0.55))])
+def _stretch_of(kind):
+    width, _, length = VEHICLES[kind]["size"]
+    return width / DESIGN[kind][0], HEIGHT_STRETCH, length / DESIGN[kind][1]
 
 
-def lights(length, width, y):
+def stretched(kind, parts):
+    """The design parts of `kind` (none of them rotated) stretched to its box; the ground stays at
+    local y = -0.5."""
+    fx, fy, fz = _stretch_of(kind)
+    out = []
+    for p in parts:
+        q = dict(p)
+        x, y, z = p.get("position", (0, 0, 0))
+        q["position"] = [x * fx, GROUND + (y - GROUND) * fy, z * fz]
+        sx, sy, sz = p.get("scale", (1, 1, 1))
+        q["scale"] = [sx * fx, sy * fy, sz * fz]
+        out.append(q)
+    return out
+
+
+def wheels(kind, x, zs, diameter, width=0.24):
+    """The four wheels of a design, stretched like its body but kept round."""
+    fx, _, fz = _stretch_of(kind)
+    d = diameter * fz
+    out = []
+    for z, row in zip(zs, "FR"):
+        for side, sx in (("L", -x), ("R", x)):
+            out.append(mesh("Wheel%s%s" % (row, side), "Cylinder", "Tyre", position=(sx * fx, GROUND + d / 2, z * fz),
+                            rotation=(0, 0, 90), scale=(d, width * fx, d),
+                            children=[mesh("Hub", "Cylinder", "Hubcap", position=(0, 0.52 if sx > 0 else -0.52, 0),
+                                           scale=(0.55, 0.06, 0.55))]))
+    return out
+
+
+def ends(length, width, top):
+    """What tells the front from the back, from above and from the side: wide pale headlights on
+    the front corners and a dark grille between them, narrow red tail lights and a plain bumper at
+    the back. `top` is the height of the body's upper face in the design."""
     half = length / 2
     return [
-        mesh("HeadLightL", "Box", "HeadLight", position=(-width * 0.3, y, half - 0.02), scale=(0.36, 0.14, 0.06)),
-        mesh("HeadLightR", "Box", "HeadLight", position=(width * 0.3, y, half - 0.02), scale=(0.36, 0.14, 0.06)),
-        mesh("TailLightL", "Box", "TailLight", position=(-width * 0.32, y, -half + 0.02), scale=(0.3, 0.12, 0.06)),
-        mesh("TailLightR", "Box", "TailLight", position=(width * 0.32, y, -half + 0.02), scale=(0.3, 0.12, 0.06)),
-        mesh("FrontBumper", "Box", "Bumper", position=(0, y - 0.14, half + 0.02), scale=(width * 0.92, 0.14, 0.1)),
-        mesh("RearBumper", "Box", "Bumper", position=(0, y - 0.14, -half - 0.02), scale=(width * 0.92, 0.14, 0.1)),
+        mesh("HeadLightL", "Box", "HeadLight", position=(-width * 0.3, top, half - 0.14), scale=(0.5, 0.06, 0.26)),
+        mesh("HeadLightR", "Box", "HeadLight", position=(width * 0.3, top, half - 0.14), scale=(0.5, 0.06, 0.26)),
+        mesh("Grille", "Box", "Bumper", position=(0, top, half - 0.1), scale=(width * 0.3, 0.05, 0.16)),
+        mesh("TailLightL", "Box", "TailLight", position=(-width * 0.36, top, -half + 0.08), scale=(0.34, 0.05, 0.12)),
+        mesh("TailLightR", "Box", "TailLight", position=(width * 0.36, top, -half + 0.08), scale=(0.34, 0.05, 0.12)),
+        mesh("FrontBumper", "Box", "Bumper", position=(0, GROUND + 0.3, half + 0.02), scale=(width * 0.92, 0.16, 0.12)),
+        mesh("RearBumper", "Box", "Bumper", position=(0, GROUND + 0.3, -half - 0.02), scale=(width * 0.92, 0.16, 0.1)),
     ]
 
 
-def seat_points(columns_x, rows_z, y):
+def chevron(kind, z, y, size):
+    """A white arrow head on the roof, pointing the way the vehicle drives (+z), sized in design units."""
+    _, fy, f = _stretch_of(kind)
+    arm, thick = size * 0.62 * f, size * 0.2 * f
+    a = math.radians(40)
+    bars = []
+    for side, name in ((-1, "ArmL"), (1, "ArmR")):
+        # Each arm runs from the tip back and out at 40 degrees.
+        bars.append(mesh(name, "Box", "HeadingMark", position=(side * math.sin(a) * arm / 2, 0, -math.cos(a) * arm / 2),
+                         rotation=(0, -side * 40, 0), scale=(thick, 0.04, arm)))
+    return obj("Chevron", position=(0, GROUND + (y - GROUND) * fy, z * f), children=bars)
+
+
+def seat_points(kind, columns_x, rows_z, y):
     """Seat points front row first, left before right; a seat is free while it has no child."""
+    fx, fy, fz = _stretch_of(kind)
     seats = []
     for z in rows_z:
         for x in columns_x:
-            seats.append(obj("Seat%d" % len(seats), position=(x, y, z)))
+            seats.append(obj("Seat%d" % len(seats), position=(x * fx, GROUND + (y - GROUND) * fy, z * fz)))
     return seats
 
 
@@ -77,65 +122,65 @@ def vehicle(name, body_parts, painted, removable, seats, engine_volume):
 
 
 def car():
-    # A short open tub with a bonnet and boot; the cabin roof comes off in the slot.
-    body = [
+    # A short open tub with a long bonnet; the cabin roof, its windscreen and the arrow come off in
+    # the slot. The windscreen is the wide pale pane ahead of the roof; the rear window is narrow.
+    body = stretched("Car", [
         mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.12, 0), scale=(1.8, 0.56, 3.0), shadow=True),
         mesh("Interior", "Box", "Limb", position=(0, 0.16, -0.25), scale=(1.44, 0.02, 1.9)),
-        mesh("Bonnet", "RoundedBox", "Unpainted", position=(0, 0.17, 1.15), scale=(1.6, 0.08, 0.62)),
-        wheel("WheelFL", -0.84, 0.95, 0.62), wheel("WheelFR", 0.84, 0.95, 0.62),
-        wheel("WheelRL", -0.84, -0.95, 0.62), wheel("WheelRR", 0.84, -0.95, 0.62),
-    ] + lights(3.0, 1.8, -0.05)
-    roof = obj("Roof", children=[
-        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.25), scale=(1.5, 0.46, 1.75)),
-        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.33), scale=(1.3, 0.1, 1.25)),
-    ])
-    seats = seat_points((-0.4, 0.4), (0.25, -0.65), 0.5)
+        mesh("Bonnet", "RoundedBox", "Unpainted", position=(0, 0.17, 1.1), scale=(1.6, 0.08, 0.75)),
+    ] + ends(3.0, 1.8, 0.17)) + wheels("Car", 0.84, (0.95, -0.95), 0.62)
+    roof = obj("Roof", children=stretched("Car", [
+        mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.3), scale=(1.5, 0.46, 1.6)),
+        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.5, 0.36), scale=(1.3, 0.3, 0.3)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.42), scale=(1.3, 0.1, 1.1)),
+    ]) + [chevron("Car", -0.08, 0.7, 0.5)])
+    seats = seat_points("Car", (-0.4, 0.4), (0.25, -0.65), 0.5)
     return vehicle("Car", body, ["Body/Chassis", "Body/Bonnet", "Roof/RoofPanel"], [roof], seats, 0.35)
 
 
 def van():
-    # Longer and taller, a short nose, a boxy roof with a rack and a ladder at the back.
-    body = [
+    # Longer and taller, a short sloping nose with a wide windscreen, a boxy roof with a rack, and a
+    # ladder and a plain back door at the rear.
+    body = stretched("Van", [
         mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.08, 0), scale=(2.0, 0.64, 4.0), shadow=True),
         mesh("Interior", "Box", "Limb", position=(0, 0.25, -0.35), scale=(1.66, 0.02, 3.0)),
         mesh("Nose", "RoundedBox", "Unpainted", position=(0, 0.25, 1.62), scale=(1.84, 0.1, 0.62)),
-        wheel("WheelFL", -0.94, 1.3, 0.66), wheel("WheelFR", 0.94, 1.3, 0.66),
-        wheel("WheelRL", -0.94, -1.3, 0.66), wheel("WheelRR", 0.94, -1.3, 0.66),
-    ] + lights(4.0, 2.0, 0.0)
-    roof = obj("Roof", children=[
+    ] + ends(4.0, 2.0, 0.3)) + wheels("Van", 0.94, (1.3, -1.3), 0.66)
+    roof = obj("Roof", children=stretched("Van", [
         mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.52, -0.3), scale=(1.9, 0.56, 3.2)),
-        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.82, -0.42), scale=(1.78, 0.12, 2.74)),
-    ])
-    rack = obj("RoofRack", children=[
-        mesh("RailL", "Box", "RoofRack", position=(-0.62, 0.93, -0.45), scale=(0.1, 0.1, 2.3)),
-        mesh("RailR", "Box", "RoofRack", position=(0.62, 0.93, -0.45), scale=(0.1, 0.1, 2.3)),
-        mesh("Bar0", "Box", "RoofRack", position=(0, 0.93, 0.4), scale=(1.34, 0.08, 0.1)),
-        mesh("Bar1", "Box", "RoofRack", position=(0, 0.93, -0.45), scale=(1.34, 0.08, 0.1)),
+        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.62, 1.22), scale=(1.7, 0.3, 0.34)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.82, -0.5), scale=(1.78, 0.12, 2.6)),
+        mesh("BackDoor", "Box", "Bumper", position=(0, 0.5, -1.93), scale=(1.2, 0.5, 0.04)),
+    ]) + [chevron("Van", 0.45, 0.9, 0.55)])
+    rack = obj("RoofRack", children=stretched("Van", [
+        mesh("RailL", "Box", "RoofRack", position=(-0.62, 0.93, -0.75), scale=(0.1, 0.1, 1.5)),
+        mesh("RailR", "Box", "RoofRack", position=(0.62, 0.93, -0.75), scale=(0.1, 0.1, 1.5)),
+        mesh("Bar1", "Box", "RoofRack", position=(0, 0.93, -0.3), scale=(1.34, 0.08, 0.1)),
         mesh("Bar2", "Box", "RoofRack", position=(0, 0.93, -1.3), scale=(1.34, 0.08, 0.1)),
         mesh("Ladder", "Box", "Ladder", position=(0.55, 0.45, -2.06), scale=(0.42, 0.9, 0.06)),
-    ])
-    seats = seat_points((-0.45, 0.45), (0.55, -0.4, -1.35), 0.55)
+    ]))
+    seats = seat_points("Van", (-0.45, 0.45), (0.55, -0.4, -1.35), 0.55)
     return vehicle("Van", body, ["Body/Chassis", "Body/Nose", "Roof/RoofPanel"], [roof, rack], seats, 0.4)
 
 
 def bus():
-    # Long and flat-fronted, a band of windows all round and an air-conditioning box on the roof.
-    body = [
+    # Long and flat-fronted: a wide windscreen across the whole front, a band of windows along the
+    # sides, the air-conditioning box over the rear axle and the engine grille at the back.
+    body = stretched("Bus", [
         mesh("Chassis", "RoundedBox", "Unpainted", position=(0, -0.05, 0), scale=(2.2, 0.7, 5.6), shadow=True),
         mesh("Interior", "Box", "Limb", position=(0, 0.31, 0), scale=(1.86, 0.02, 5.0)),
         mesh("Stripe", "Box", "LotPaint", position=(0, 0.02, 0), scale=(2.22, 0.1, 5.2)),
-        wheel("WheelFL", -1.04, 1.85, 0.72), wheel("WheelFR", 1.04, 1.85, 0.72),
-        wheel("WheelRL", -1.04, -1.85, 0.72), wheel("WheelRR", 1.04, -1.85, 0.72),
-    ] + lights(5.6, 2.2, -0.05)
-    roof = obj("Roof", children=[
+    ] + ends(5.6, 2.2, 0.32)) + wheels("Bus", 1.04, (1.85, -1.85), 0.72)
+    roof = obj("Roof", children=stretched("Bus", [
         mesh("WindowBand", "RoundedBox", "Glass", position=(0, 0.6, 0), scale=(2.1, 0.56, 5.44)),
-        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.92, -0.1), scale=(1.92, 0.12, 4.9)),
-    ])
-    aircon = obj("AirCon", children=[
-        mesh("Unit", "RoundedBox", "Hubcap", position=(0, 1.04, -1.3), scale=(1.2, 0.18, 1.5)),
-        mesh("Grille", "Box", "Bumper", position=(0, 1.14, -1.3), scale=(0.8, 0.03, 1.0)),
-    ])
-    seats = seat_points((-0.5, 0.5), (1.85, 0.95, 0.05, -0.85, -1.75), 0.62)
+        mesh("Windscreen", "Box", "GlassShine", position=(0, 0.72, 2.5), scale=(1.96, 0.36, 0.4)),
+        mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.92, -0.2), scale=(1.92, 0.12, 4.7)),
+    ]) + [chevron("Bus", 1.35, 1.0, 0.6)])
+    aircon = obj("AirCon", children=stretched("Bus", [
+        mesh("Unit", "RoundedBox", "RoofRack", position=(0, 1.04, -1.9), scale=(1.1, 0.16, 0.9)),
+        mesh("Grille", "Box", "Bumper", position=(0, 1.13, -1.9), scale=(0.8, 0.03, 0.6)),
+    ]))
+    seats = seat_points("Bus", (-0.5, 0.5), (1.85, 0.95, 0.05, -0.85, -1.75), 0.62)
     return vehicle("Bus", body, ["Body/Chassis", "Roof/RoofPanel"], [roof, aircon], seats, 0.45)
 
 
@@ -152,7 +197,8 @@ def passenger():
     body = mesh("Torso", "Capsule", "Unpainted", position=(0, 0.86, 0), scale=(1.7, 0.86, 1.7), shadow=True)
     eyes = [mesh("EyeL", "Sphere", "Limb", position=(-0.12, 1.08, 0.39), scale=(0.09, 0.11, 0.06)),
             mesh("EyeR", "Sphere", "Limb", position=(0.12, 1.08, 0.39), scale=(0.09, 0.11, 0.06))]
-    figure = obj("Figure", [comp("Animator", controller="Figure")], [body] + limbs + eyes)
+    # Scaled so that a queued figure stands about 15 px tall on a 540 x 960 screen.
+    figure = obj("Figure", [comp("Animator", controller="Figure")], [body] + limbs + eyes, scale=(1.35, 1.35, 1.35))
     return obj("Passenger", [comp("Player", meshRenderer=ref("Figure/Torso", "MeshRenderer"), animGo=ref("Figure"))],
                [figure])
 
@@ -183,23 +229,27 @@ def padlock():
     ])
 
 
+# A bay holds the longest vehicle with a little to spare; the row's slots stand 5 apart.
+BAY = (4.2, 1, 8.0)
+
+
 def parking_slot():
     """A bay of the slot row: enter and stop points first, then the usable and the locked look."""
     lines = [
-        mesh("LineL", "Box", "SlotMark", position=(-1.9, 0.02, 0), scale=(0.14, 0.02, 5.8)),
-        mesh("LineR", "Box", "SlotMark", position=(1.9, 0.02, 0), scale=(0.14, 0.02, 5.8)),
-        mesh("LineTop", "Box", "SlotMark", position=(0, 0.02, 2.83), scale=(3.94, 0.02, 0.14)),
+        mesh("LineL", "Box", "SlotMark", position=(-BAY[0] / 2, 0.02, 0), scale=(0.14, 0.02, BAY[2])),
+        mesh("LineR", "Box", "SlotMark", position=(BAY[0] / 2, 0.02, 0), scale=(0.14, 0.02, BAY[2])),
+        mesh("LineTop", "Box", "SlotMark", position=(0, 0.02, BAY[2] / 2 - 0.07), scale=(BAY[0] + 0.14, 0.02, 0.14)),
     ]
-    normal = obj("Normal", children=[mesh("Bay", "Plane", "SlotFree", position=(0, 0.01, 0), scale=(3.8, 1, 5.8))]
+    normal = obj("Normal", children=[mesh("Bay", "Plane", "SlotFree", position=(0, 0.01, 0), scale=BAY)]
                  + lines)
     locked = obj("Locked", active=False, children=[
-        mesh("Bay", "Plane", "SlotLocked", position=(0, 0.01, 0), scale=(3.8, 1, 5.8)),
+        mesh("Bay", "Plane", "SlotLocked", position=(0, 0.01, 0), scale=BAY),
         padlock(),
         obj("Caption", [label("看广告\n解锁", 105, "#FFE27AFF"), comp("BillBoard")], position=(0, 0.3, -1.3)),
     ] + lines)
     return obj("ParkingSlot", [
         comp("ParkingSlots", normal=ref("Normal"), locked=ref("Locked")),
-        comp("BoxCollider", size=[4, 0.2, 6]),
+        comp("BoxCollider", size=[BAY[0] + 0.2, 0.2, BAY[2] + 0.2]),
     ], [
         obj("EnterPoint", position=(0, 0.5, -3)),
         obj("StopPoint", position=(0, 0.5, 0)),
@@ -214,30 +264,32 @@ def garage():
     """A shed with a roll-up door on its front (+z) and a count on its roof.
 
     The root stands at a vehicle's pivot height (0.5), so its ground is at local y = -0.5; its
-    hidden vehicles are added as children at its own position. The shed covers 3.2 x 4.6 (z from
-    -2.3 to the door at 2.3), and EndPoint lies 4 units in front of the door.
+    hidden vehicles are added as children at its own position. The shed covers the building size
+    of lotgeometry (z from minus the door distance to the door), and EndPoint lies GARAGE_END
+    units in front of the door.
     """
-    wall_h = 1.9
-    half = DOOR_Z
+    wall_h = 2.3
+    half = GARAGE_DOOR
+    w = GARAGE_SIZE[1]
     y = GROUND + wall_h / 2
     parts = [
-        mesh("Floor", "Box", "Road", position=(0, GROUND + 0.02, 0), scale=(3.0, 0.04, 2 * half)),
-        mesh("WallL", "Box", "GarageWall", position=(-1.45, y, 0), scale=(0.3, wall_h, 2 * half), shadow=True),
-        mesh("WallR", "Box", "GarageWall", position=(1.45, y, 0), scale=(0.3, wall_h, 2 * half), shadow=True),
-        mesh("WallBack", "Box", "GarageWall", position=(0, y, -half + 0.15), scale=(3.2, wall_h, 0.3)),
+        mesh("Floor", "Box", "Road", position=(0, GROUND + 0.02, 0), scale=(w - 0.2, 0.04, 2 * half)),
+        mesh("WallL", "Box", "GarageWall", position=(-w / 2 + 0.2, y, 0), scale=(0.4, wall_h, 2 * half), shadow=True),
+        mesh("WallR", "Box", "GarageWall", position=(w / 2 - 0.2, y, 0), scale=(0.4, wall_h, 2 * half), shadow=True),
+        mesh("WallBack", "Box", "GarageWall", position=(0, y, -half + 0.2), scale=(w, wall_h, 0.4)),
         mesh("Roof", "RoundedBox", "GarageRoof", position=(0, GROUND + wall_h + 0.12, -0.05),
-             scale=(3.5, 0.26, 2 * half + 0.3)),
-        mesh("RoofRidge", "Box", "GarageRoof", position=(0, GROUND + wall_h + 0.3, -0.05),
-             scale=(0.5, 0.14, 2 * half + 0.3)),
-        mesh("Lintel", "Box", "GarageWall", position=(0, GROUND + wall_h - 0.12, half - 0.15), scale=(3.2, 0.24, 0.3)),
+             scale=(w + 0.3, 0.3, 2 * half + 0.3)),
+        mesh("RoofRidge", "Box", "GarageRoof", position=(0, GROUND + wall_h + 0.32, -0.05),
+             scale=(0.6, 0.16, 2 * half + 0.3)),
+        mesh("Lintel", "Box", "GarageWall", position=(0, GROUND + wall_h - 0.15, half - 0.2), scale=(w, 0.3, 0.4)),
     ]
-    door_h = wall_h - 0.24
-    door = mesh("Door", "Box", "GarageDoor", position=(0, GROUND + door_h / 2, half - 0.1), scale=(2.6, door_h, 0.12),
-                extra=[comp("Animator", controller="GarageDoor")])
-    stripes = [mesh("Stripe%d" % i, "Box", "GarageDoorStripe", position=(0, GROUND + 0.3 + i * 0.4, half - 0.03),
-                    scale=(2.5, 0.06, 0.02)) for i in range(4)]
-    badge = mesh("CountBadge", "Cylinder", "Bumper", position=(0, GROUND + wall_h + 0.32, -0.2), scale=(1.7, 0.06, 1.7))
-    count = obj("Count", [label("", 140, "#FFFFFFFF"), comp("BillBoard")], position=(0, GROUND + wall_h + 0.45, -0.2))
+    door_h = wall_h - 0.3
+    door = mesh("Door", "Box", "GarageDoor", position=(0, GROUND + door_h / 2, half - 0.12),
+                scale=(w - 0.8, door_h, 0.14), extra=[comp("Animator", controller="GarageDoor")])
+    stripes = [mesh("Stripe%d" % i, "Box", "GarageDoorStripe", position=(0, GROUND + 0.35 + i * 0.45, half - 0.04),
+                    scale=(w - 0.9, 0.07, 0.02)) for i in range(4)]
+    badge = mesh("CountBadge", "Cylinder", "Bumper", position=(0, GROUND + wall_h + 0.36, -0.2), scale=(2.3, 0.06, 2.3))
+    count = obj("Count", [label("", 190, "#FFFFFFFF"), comp("BillBoard")], position=(0, GROUND + wall_h + 0.5, -0.2))
     return obj("Garage", [
         comp("Garage", endPoint=ref("EndPoint"), animator=ref("Door", "Animator"), text=ref("Count", "Text")),
     ], [obj("Building", children=parts + stripes + [badge]), door, count,
@@ -249,31 +301,41 @@ def garage():
 def road_ring():
     """Grass, the lot's asphalt and the road that vehicles follow from the lot to the slot row.
 
-    Vehicles leave the lot (x -11..11, z -13..4), run along the lower edge (z about -16), up a side
-    edge (x about ±19) onto the road line z = 12 and into the slots at z = 18.
+    Vehicles leave the lot (LOT_MIN_X..LOT_MAX_X, LOT_MIN_Z..LOT_MAX_Z of lotgeometry), run along
+    the lower edge (z about -14), up a side edge (x about ±18) onto the road line z = 12 and into
+    the slots at z = 18. The side lanes run between the lot's paint and the borders' outer faces.
     """
+    edge = 0.35  # the lot's paint line stands this far outside the lot
+    left, right = LOT_MIN_X - edge, LOT_MAX_X + edge
+    down, up = LOT_MIN_Z - edge, LOT_MAX_Z + edge
+    lane_in, lane_out = right + 0.15, 22.0
+    lane_x = (lane_in + lane_out) / 2
     parts = [
         mesh("Grass", "Plane", "Grass", position=(0, -0.03, 7), scale=(80, 1, 110)),
-        mesh("Yard", "Plane", "Asphalt", position=(0, -0.02, -2), scale=(34, 1, 24)),
-        mesh("LotLineDown", "Plane", "LotPaint", position=(0, -0.005, -13.7), scale=(23.6, 1, 0.2)),
-        mesh("LotLineUp", "Plane", "LotPaint", position=(0, -0.005, 4.7), scale=(23.6, 1, 0.2)),
-        mesh("LotLineLeft", "Plane", "LotPaint", position=(-11.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
-        mesh("LotLineRight", "Plane", "LotPaint", position=(11.7, -0.005, -4.5), scale=(0.2, 1, 18.6)),
-        mesh("RoadDown", "Plane", "Road", position=(0, -0.01, -16), scale=(44, 1, 5)),
-        mesh("RoadLeft", "Plane", "Road", position=(-19.2, -0.01, -2), scale=(5.6, 1, 33)),
-        mesh("RoadRight", "Plane", "Road", position=(19.2, -0.01, -2), scale=(5.6, 1, 33)),
-        mesh("RoadTop", "Plane", "Road", position=(0, -0.01, 12), scale=(44, 1, 5)),
-        mesh("SlotApron", "Plane", "Pavement", position=(0, -0.012, 18), scale=(21, 1, 7.4)),
+        mesh("Yard", "Plane", "Asphalt", position=(0, -0.02, (down + 9.5) / 2), scale=(2 * lane_in, 1, 9.5 - down)),
+        mesh("LotLineDown", "Plane", "LotPaint", position=(0, -0.005, down), scale=(right - left + 0.2, 1, 0.2)),
+        mesh("LotLineUp", "Plane", "LotPaint", position=(0, -0.005, up), scale=(right - left + 0.2, 1, 0.2)),
+        mesh("LotLineLeft", "Plane", "LotPaint", position=(left, -0.005, (down + up) / 2), scale=(0.2, 1, up - down)),
+        mesh("LotLineRight", "Plane", "LotPaint", position=(right, -0.005, (down + up) / 2), scale=(0.2, 1, up - down)),
+        mesh("RoadDown", "Plane", "Road", position=(0, -0.01, (down - 18.5) / 2), scale=(44, 1, down + 18.5)),
+        mesh("RoadLeft", "Plane", "Road", position=(-lane_x, -0.01, -2), scale=(lane_out - lane_in, 1, 33)),
+        mesh("RoadRight", "Plane", "Road", position=(lane_x, -0.01, -2), scale=(lane_out - lane_in, 1, 33)),
+        mesh("RoadTop", "Plane", "Road", position=(0, -0.01, 11.75), scale=(44, 1, 4.5)),
+        mesh("SlotApron", "Plane", "Pavement", position=(0, -0.012, 18), scale=(21, 1, 8.6)),
     ]
     dashes = []
+    road_down = (down - 18.5) / 2
     for i, x in enumerate(range(-18, 19, 4)):
         dashes.append(mesh("DashTop%d" % i, "Plane", "RoadLine", position=(x, 0.0, 12), scale=(1.6, 1, 0.18)))
-        dashes.append(mesh("DashDown%d" % i, "Plane", "RoadLine", position=(x, 0.0, -16), scale=(1.6, 1, 0.18)))
+        dashes.append(mesh("DashDown%d" % i, "Plane", "RoadLine", position=(x, 0.0, road_down), scale=(1.6, 1, 0.18)))
     for i, z in enumerate(range(-14, 11, 4)):
-        dashes.append(mesh("DashLeft%d" % i, "Plane", "RoadLine", position=(-19.2, 0.0, z), scale=(0.18, 1, 1.6)))
-        dashes.append(mesh("DashRight%d" % i, "Plane", "RoadLine", position=(19.2, 0.0, z), scale=(0.18, 1, 1.6)))
-    queue = [mesh("QueuePathFront", "Plane", "Pavement", position=(-7, -0.004, 24), scale=(16.2, 1, 1.6)),
-             mesh("QueuePathBack", "Plane", "Pavement", position=(-14, -0.004, 29.4), scale=(1.6, 1, 12.4))]
+        dashes.append(mesh("DashLeft%d" % i, "Plane", "RoadLine", position=(-lane_x, 0.0, z), scale=(0.18, 1, 1.6)))
+        dashes.append(mesh("DashRight%d" % i, "Plane", "RoadLine", position=(lane_x, 0.0, z), scale=(0.18, 1, 1.6)))
+    (px, pz), (sx, sz) = QUEUE_PICK, QUEUE_SPAWN
+    queue = [mesh("QueuePathFront", "Plane", "Pavement", position=((px + sx) / 2, -0.004, pz),
+                  scale=(px - sx + 2.0, 1, 2.0)),
+             mesh("QueuePathBack", "Plane", "Pavement", position=(sx, -0.004, (pz + sz) / 2 + 0.5),
+                  scale=(2.0, 1, sz - pz + 1.0))]
     trees = []
     for i, (x, z) in enumerate([(-21, 27), (-22, 36), (13, 33), (19, 40), (21, 27), (-20, 44), (8, 42), (-6, 40)]):
         trees.append(obj("Tree%d" % i, position=(x, 0, z), children=[
@@ -366,7 +428,7 @@ def level_hud():
             text_ui("Caption", "关卡", 64),
         ]),
         {"name": "Wallet", "template": "Wallet"},
-        ui("PassengerPanel", rect((0, 0), None, (0, 0.5), (640, 530), (260, 100)), [image("#1F2A3AD0", "button")], [
+        ui("PassengerPanel", rect((0, 0), None, (0, 0.5), (590, 250), (260, 100)), [image("#1F2A3AD0", "button")], [
             ui("Icon", rect((0, 0.5), None, (0, 0.5), (8, 0), (84, 84)), [image("#FFFFFFFF", "icon_passenger",
                                                                                 raycast=False)]),
             text_ui("Count", "0", 56, rect((0, 0), (1, 1), (0, 0.5), (100, 0), (-110, 0)), align="MiddleLeft"),
@@ -439,21 +501,23 @@ def tutorial_hand():
 
 def compliance_panel():
     """The store's compliance elements: the age-rating badge and the four page buttons, which the
-    panel shows or hides for the configured store."""
-    def page_button(name, text, x):
-        return button(name, rect((0.5, 1), None, (0.5, 1), (x, 0), (250, 84)), "#1F2A3AC0", [
-            text_ui("Label", text, 38),
+    panel shows or hides for the configured store. They stand in a column at the right edge, on
+    the grass beside the queue and above the slot row, so none of them covers the lot, the road or
+    a slot."""
+    def page_button(name, text, i):
+        return button(name, rect((0.5, 0), None, (0.5, 0), (0, 132 + i * 80), (196, 68)), "#1F2A3AC0", [
+            text_ui("Label", text, 34),
         ])
 
-    return ui("Compliance", rect((0, 1), (1, 1), (0.5, 1), (0, -330), (0, 84)), [
+    return ui("Compliance", rect((1, 0), None, (1, 0), (-14, 196), (196, 452)), [
         comp("APKManager", privacy=ref("Privacy"), service=ref("Service"), more=ref("More"), clean=ref("Clean"),
              age=ref("Age"), twelve=asset("sprite/age_12"), sixteen=asset("sprite/age_16")),
     ], [
-        page_button("Privacy", "隐私政策", -405),
-        page_button("Service", "联系客服", -135),
-        page_button("More", "更多游戏", 135),
-        page_button("Clean", "清除数据", 405),
-        ui("Age", rect((0, 0), None, (0, 0), (36, -1260), (96, 120)), [image("#FFFFFFFF", "age_12", raycast=False)]),
+        page_button("Privacy", "隐私政策", 0),
+        page_button("Service", "联系客服", 1),
+        page_button("More", "更多游戏", 2),
+        page_button("Clean", "清除数据", 3),
+        ui("Age", rect((0.5, 0), None, (0.5, 0), (0, 0), (96, 120)), [image("#FFFFFFFF", "age_12", raycast=False)]),
     ])
 
 

@@ -1,14 +1,15 @@
 #include "ColourWriter.h"
 
-#include <algorithm>
-#include <map>
-#include <nlohmann/json.hpp>
-
 #include "JsonSpans.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 
 namespace Lumo::Tools {
 
@@ -135,9 +136,11 @@ std::vector<Scripts::Vehicle*> ColourWriter::RosterOf(const std::vector<std::uni
     for (const auto& root : roots)
         for (Scripts::VehicleController* roster : root->GetComponentsInChildren<Scripts::VehicleController>(true)) {
             if (roster->shuffle) return roster->gameObject->GetComponentsInChildren<Scripts::Vehicle>(true);
+            // As the roster does when it wakes: empty entries and repeats are left out.
             std::vector<Scripts::Vehicle*> listed;
             for (const auto& v : roster->vehicles)
-                if (v.Alive()) listed.push_back(v.Raw());
+                if (v.Alive() && std::find(listed.begin(), listed.end(), v.Raw()) == listed.end())
+                    listed.push_back(v.Raw());
             return listed;
         }
     return {};
@@ -156,8 +159,9 @@ bool ColourWriter::Write(Engine::World& world, const std::string& file, const st
         error = "no \"objects\" list";
         return false;
     }
+    const std::string label = std::filesystem::path(file).filename().string();
     Engine::SceneLoader loader(world);
-    Engine::SceneLoader::Result loaded = loader.LoadFile(file);
+    Engine::SceneLoader::Result loaded = loader.LoadText(text, label);
     if (!loaded.errors.empty()) {
         error = loaded.errors.front();
         return false;
@@ -206,12 +210,7 @@ bool ColourWriter::Write(Engine::World& world, const std::string& file, const st
     out = Apply(text, edits);
 
     // The rewritten file must load and carry exactly the colours asked for.
-    nlohmann::json parsed = nlohmann::json::parse(out, nullptr, false);
-    if (parsed.is_discarded()) {
-        error = "the rewritten file is not valid JSON";
-        return false;
-    }
-    Engine::SceneLoader::Result check = loader.LoadJson(parsed, file);
+    Engine::SceneLoader::Result check = loader.LoadText(out, label);
     if (!check.errors.empty()) {
         error = "the rewritten file does not load: " + check.errors.front();
         return false;

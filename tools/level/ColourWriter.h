@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/level/ColorEnum.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "game/level/ColorEnum.h"
 
 namespace Engine {
 class GameObject;
@@ -31,10 +31,11 @@ namespace Lumo::Tools {
 class ColourWriter {
 public:
     /// The roster of a loaded, unwoken scene tree, in the order the game deals it: with `shuffle`
-    /// every Vehicle under the roster's object in hierarchy order, otherwise the stored list.
+    /// every Vehicle under the roster's object in hierarchy order, otherwise the stored list
+    /// without its empty entries and repeats.
     static std::vector<Scripts::Vehicle*> RosterOf(const std::vector<std::unique_ptr<Engine::GameObject>>& roots);
 
-    /// Rewrites `text`, the contents of scene file `file`, so that roster vehicle i has colour
+    /// Rewrites `text`, the contents of scene file `file` (named in error lines), so that roster vehicle i has colour
     /// `colours[i]`; on failure returns false with `error` saying why. `world` lends its asset
     /// store to the loader.
     static bool Write(Engine::World& world, const std::string& file, const std::string& text,

@@ -1,18 +1,21 @@
 #include "DifficultyRun.h"
 
+#include "bot/Deal.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "bot/Solver.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPaths.h"
+#include "game/presentation/Helper.h"
+#include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/ParkingSlots.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <set>
-
-#include "engine/scene/GameObject.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/bot/Solver.h"
-#include "game/vehicles/ParkingManager.h"
-#include "game/vehicles/ParkingSlots.h"
 
 namespace Lumo::Tools {
 
@@ -76,13 +79,28 @@ LevelCounts CountsOf(const Bot::LevelModel& model, const Bot::Deal& deal) {
 
 }  // namespace
 
+std::vector<int> DifficultyRun::TutorialLead(const Bot::LevelModel& model) {
+    std::vector<int> lead;
+    const auto& tutorial = Scripts::Helper::instance;
+    if (!tutorial.Alive()) return lead;
+    for (const auto& collider : tutorial->vehicleColliders) {
+        if (!collider.Alive()) break;
+        const std::string path = Engine::ObjectPaths::UniquePath(*collider->gameObject);
+        std::size_t v = 0;
+        while (v < model.vehicles.size() && model.vehicles[v].path != path) ++v;
+        if (v == model.vehicles.size()) break;
+        lead.push_back(static_cast<int>(v));
+    }
+    return lead;
+}
+
 double DifficultyRun::TrapShare(const Bot::LevelModel& model, const Bot::Deal& deal, const std::vector<int>& plan,
-                                std::uint64_t steps) {
+                                std::uint64_t steps, const std::vector<int>& lead) {
     double shares = 0.0;
     int moves = 0;
     Bot::PlayState state = Bot::PlayState::Start(model);
     for (std::size_t m = 0; m < 3 && m < plan.size(); ++m) {
-        const std::vector<int> choices = ModelPlayer::Tappable(model, state);
+        const std::vector<int> choices = ModelPlayer::Tappable(model, state, lead, m);
         if (choices.empty()) break;
         int traps = 0;
         for (int c : choices) {
@@ -115,16 +133,17 @@ bool DifficultyRun::Run(const DifficultySettings& settings, std::ostream& progre
     SolveSettings solve = settings.solve;
     solve.onDeal = [&](const Bot::LevelModel& model, const Bot::Deal& deal, const DealOutcome& outcome) {
         if (summary.randomGames.empty()) summary.counts = CountsOf(model, deal);
+        const std::vector<int> lead = TutorialLead(model);
         summary.randomGames.push_back(
-            ModelPlayer::Play(model, deal, PlayerKind::Random, GameSeed(outcome.seed, PlayerKind::Random)));
+            ModelPlayer::Play(model, deal, PlayerKind::Random, GameSeed(outcome.seed, PlayerKind::Random), lead));
         summary.greedyGames.push_back(
-            ModelPlayer::Play(model, deal, PlayerKind::Greedy, GameSeed(outcome.seed, PlayerKind::Greedy)));
+            ModelPlayer::Play(model, deal, PlayerKind::Greedy, GameSeed(outcome.seed, PlayerKind::Greedy), lead));
         randomWins += summary.randomGames.back().won;
         greedyWins += summary.greedyGames.back().won;
         progress << "  random player " << (summary.randomGames.back().won ? "won" : "lost") << ", greedy player "
                  << (summary.greedyGames.back().won ? "won" : "lost");
         if (settings.traps && outcome.outcome == Bot::SolveOutcome::Win) {
-            const double share = TrapShare(model, deal, outcome.plan, settings.trapSteps);
+            const double share = TrapShare(model, deal, outcome.plan, settings.trapSteps, lead);
             trapSum += share;
             ++trapDeals;
             progress << ", traps " << Fixed(share, 2);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ModelPlayer.h"
+#include "SolveRun.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include "ModelPlayer.h"
-#include "SolveRun.h"
 
 namespace Lumo::Tools {
 
@@ -60,7 +60,8 @@ struct DifficultySummary {
 /// often the solver wins, how often a random and a greedy player (see PlayerKind) win on the
 /// level's abstract model, and how many of the first choices are traps. A sample of the players'
 /// games is played through real taps in fresh runs of the same seeds, and must end as the model
-/// said: the win panel after a model win, the loss after a model loss.
+/// said: the win panel after a model win, the loss after a model loss. On a tutorial level the
+/// players follow the tutorial's hand, as the game makes them.
 class DifficultyRun {
 public:
     /// Runs the settings; progress lines go to `progress`. False with `error` when the level does
@@ -70,7 +71,10 @@ public:
     /// The share of the choices at each of the first three moves along `plan` (a winning plan of
     /// `deal`) after which the deal cannot be won, averaged over those moves.
     static double TrapShare(const Bot::LevelModel& model, const Bot::Deal& deal, const std::vector<int>& plan,
-                            std::uint64_t steps);
+                            std::uint64_t steps, const std::vector<int>& lead = {});
+    /// The order the woken level's tutorial leads the first taps in, as model vehicle numbers
+    /// (empty without a tutorial).
+    static std::vector<int> TutorialLead(const Bot::LevelModel& model);
     /// The report line of a summary.
     static std::string Report(const DifficultySettings& settings, const DifficultySummary& summary);
     /// The header line of the CSV table, and the row of one level.

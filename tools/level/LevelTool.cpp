@@ -2,7 +2,21 @@
 // file, draws them with the game's renderer, tells how often a random deal can be won, and
 // measures how hard a level plays.
 
-#include <unistd.h>
+#include "ColourWriter.h"
+#include "DifficultyRun.h"
+#include "GameRenderer.h"
+#include "LevelValidator.h"
+#include "SolveRun.h"
+#include "bot/BotSetup.h"
+#include "bot/LevelSession.h"
+#include "engine/log/Log.h"
+#include "engine/serial/SceneLoader.h"
+#include "engine/setup/EngineSetup.h"
+#include "engine/store/AtomicFile.h"
+#include "game/level/LevelDesignCommands.h"
+#include "game/level/VehicleController.h"
+#include "game/setup/GameSetup.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,19 +25,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "ColourWriter.h"
-#include "DifficultyRun.h"
-#include "GameRenderer.h"
-#include "LevelValidator.h"
-#include "SolveRun.h"
-#include "engine/log/Log.h"
-#include "engine/serial/SceneLoader.h"
-#include "game/bot/LevelSession.h"
-#include "game/level/LevelDesignCommands.h"
-#include "game/level/Vehicle.h"
-#include "game/level/VehicleController.h"
 
 namespace {
 
@@ -150,27 +153,11 @@ bool ReadText(const std::string& file, std::string& text) {
     return true;
 }
 
-// Replaces `file` with `text`, through a file beside it, so a failed write leaves the level whole.
+// Replaces `file` with `text` atomically, keeping its mode and any link to it, so a failed write
+// leaves the level whole.
 bool WriteText(const std::string& file, const std::string& text, std::string& error) {
-    const std::string temp = file + ".lumo-level.tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file + ": " + ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    error = Engine::AtomicFile::Write(file, text);
+    return error.empty();
 }
 
 int Validate(const Arguments& a) {
@@ -199,6 +186,16 @@ int Deal(const Arguments& a) {
         return 1;
     }
     const auto& roster = Scripts::VehicleController::instance;
+    if (!roster.Alive()) {
+        std::cerr << file << ": the scene has no woken VehicleController, so there is nothing to deal\n";
+        return 1;
+    }
+    // The game leaves a broken roster's bad entries out; a deal written into the file would hide them.
+    if (!roster->rosterProblems.empty()) {
+        for (const std::string& problem : roster->rosterProblems)
+            std::cerr << file << ": " << roster->gameObject->Path() << ": " << problem << "\n";
+        return 1;
+    }
     std::string title = Scripts::LevelDesignCommands::RandomTitle;
     if (a.command == "changecolor") {
         // The roster dealt afresh when it woke; the rotation starts from the colours in the file.
@@ -206,7 +203,7 @@ int Deal(const Arguments& a) {
         Engine::SceneLoader loader(session.World());
         Engine::SceneLoader::Result stored = loader.LoadFile(file);
         const std::vector<Scripts::Vehicle*> saved = Tools::ColourWriter::RosterOf(stored.roots);
-        if (roster.Alive() && saved.size() == roster->vehicles.size())
+        if (saved.size() == roster->vehicles.size())
             for (std::size_t i = 0; i < saved.size(); ++i) roster->vehicles[i]->ChangeColor(saved[i]->vehicleColor);
     }
     const std::string refused = Scripts::LevelDesignCommands::Run(session.World(), title);
@@ -328,6 +325,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Log::SetEcho(false);
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
     if (a.command == "validate") return Validate(a);
     if (a.command == "deal" || a.command == "changecolor") return Deal(a);
     if (a.command == "render") return Render(a, argv[0]);

@@ -1,26 +1,26 @@
 #include "LevelValidator.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
-#include <set>
-
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
 #include "engine/assets/Material.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
 #include "game/level/MaterialHolder.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 
 namespace Lumo::Tools {
 
@@ -189,6 +189,7 @@ public:
         const auto rosters = ComponentsOfType("VehicleController");
         if (rosters.empty()) return;
         auto* roster = static_cast<Scripts::VehicleController*>(rosters.front());
+        for (const std::string& problem : roster->rosterProblems) Add(roster->gameObject, problem);
         std::set<const Engine::Component*> members;
         if (roster->shuffle) {
             for (auto* v : roster->gameObject->GetComponentsInChildren<Scripts::Vehicle>(true)) members.insert(v);

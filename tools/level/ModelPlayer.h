@@ -1,11 +1,11 @@
 #pragma once
 
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/PlayState.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/PlayState.h"
 
 namespace Lumo::Tools {
 
@@ -33,12 +33,17 @@ struct ModelGame {
 /// look ahead. They tap only vehicles a tap sends out (a tap on a blocked vehicle changes nothing
 /// in the game), taps that lose included, and draw their random choices from a generator of
 /// their own seeded per game, so a game is repeated exactly from its seed.
+///
+/// `lead` is the order a tutorial leads the first taps in (model vehicle numbers): the game lets
+/// only the vehicle its hand points at be tapped, so while the lead lasts that is the one choice.
 class ModelPlayer {
 public:
-    /// The vehicles a tap sends out from `state`, in roster order.
-    static std::vector<int> Tappable(const Bot::LevelModel& model, const Bot::PlayState& state);
+    /// The vehicles a tap sends out from `state` after `taps` taps, in roster order.
+    static std::vector<int> Tappable(const Bot::LevelModel& model, const Bot::PlayState& state,
+                                     const std::vector<int>& lead = {}, std::size_t taps = 0);
     /// Plays `deal` from the level start until it is won, lost or nothing can be tapped.
-    static ModelGame Play(const Bot::LevelModel& model, const Bot::Deal& deal, PlayerKind kind, std::uint64_t seed);
+    static ModelGame Play(const Bot::LevelModel& model, const Bot::Deal& deal, PlayerKind kind, std::uint64_t seed,
+                          const std::vector<int>& lead = {});
 };
 
 }  // namespace Lumo::Tools

@@ -1,14 +1,14 @@
 #include "SolveRun.h"
 
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "bot/PlayState.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/bot/PlayState.h"
 
 namespace Lumo::Tools {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "bot/Solver.h"
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include "game/bot/Solver.h"
 
 namespace Lumo::Tools {
 

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/serial/JsonReader.h"
 #include "engine/serial/SceneLoader.h"
 
 #include <algorithm>
@@ -54,13 +55,9 @@ bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& err
         error = "cannot read " + path;
         return false;
     }
-    try {
-        out = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::filesystem::path(path).filename().string() + ": malformed JSON: " + e.what();
-        return false;
-    }
-    return true;
+    if (JsonReader::Parse(in, out, error)) return true;
+    error = std::filesystem::path(path).filename().string() + ": " + error;
+    return false;
 }
 
 }  // namespace
@@ -74,10 +71,9 @@ std::map<std::string, AssetKind>& AssetStore::Kinds() {
     return kinds;
 }
 
-bool AssetStore::RegisterKind(AssetKind kind) {
+void AssetStore::RegisterKind(AssetKind kind) {
     std::string name = kind.name;
     Kinds()[name] = std::move(kind);
-    return true;
 }
 
 const AssetKind* AssetStore::FindKind(const std::string& name) {
@@ -175,6 +171,11 @@ GameObject* AssetStore::BuildTemplate(const nlohmann::json& object, const std::s
         error = label + ": template \"" + name + "\" contains itself";
         return nullptr;
     }
+    // Each template in a chain is built inside the one using it, so the chain is bounded like the stack.
+    if (building.size() >= kMaxTemplateNesting) {
+        error = label + ": templates use one another more than " + std::to_string(kMaxTemplateNesting) + " deep";
+        return nullptr;
+    }
     building.push_back(name);
     std::vector<std::string> errors;
     SceneLoader loader(*world);
@@ -220,7 +221,7 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
         error = label + ": format: expected \"lumopark-template\"";
         return finish(nullptr);
     }
-    if (!doc.contains("version") || doc["version"] != 1) {
+    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1) {
         error = label + ": version: only version 1 is known";
         return finish(nullptr);
     }

@@ -71,7 +71,14 @@ public:
 
 }  // namespace
 
-SimDriver::SimDriver(World& world) : world(world), logMark(Log::Count()) {}
+double SimDriver::ParseSeconds(const std::string& text) {
+    const double s = ParseNumber(text, "SECONDS");
+    if (s < 0) throw SimError("SECONDS must not be negative");
+    if (s > kMaxStep) throw SimError("SECONDS may be at most " + std::to_string(static_cast<int>(kMaxStep)));
+    return s;
+}
+
+SimDriver::SimDriver(World& world, std::size_t logMark) : world(world), logMark(logMark) {}
 
 void SimDriver::StepFrame() { world.Process(kFrame); }
 
@@ -128,9 +135,8 @@ nlohmann::json SimDriver::Dump(const std::string& path) const {
 }
 
 nlohmann::json SimDriver::SceneReply() const {
-    return {{"buildIndex", world.ActiveSceneIndex()},
-            {"name", world.ActiveSceneName()},
-            {"path", world.ActiveScenePath()}};
+    return {
+        {"buildIndex", world.ActiveSceneIndex()}, {"name", world.ActiveSceneName()}, {"path", world.ActiveScenePath()}};
 }
 
 nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& handled) {
@@ -141,10 +147,7 @@ nlohmann::json SimDriver::RunBuiltIn(const std::vector<std::string>& w, bool& ha
     };
     if (cmd == "step") {
         need(2, "step SECONDS");
-        double s = ParseNumber(w[1], "SECONDS");
-        if (s < 0) throw SimError("SECONDS must not be negative");
-        if (s > kMaxStep) throw SimError("SECONDS may be at most " + std::to_string(static_cast<int>(kMaxStep)));
-        Step(s);
+        Step(ParseSeconds(w[1]));
         return {{"time", world.Time()}, {"frame", world.FrameCount()}};
     }
     if (cmd == "dump") {
@@ -222,6 +225,8 @@ nlohmann::json SimDriver::Run(const std::string& line) {
     } catch (const std::exception& e) {
         reply = {{"ok", false}, {"error", std::string("internal error: ") + e.what()}};
     }
+    // A reply promises that the changes it reports are on disk (a command may change settings between frames).
+    world.Prefs().Flush();
     reply["log"] = Log::Since(logMark);
     logMark = Log::Count();
     for (const auto& [name, field] : SimCommandRegistry::ReplyFields()) reply[name] = field(*this);

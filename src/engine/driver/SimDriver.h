@@ -1,8 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "engine/log/Log.h"
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ public:
     /// Longest `step` one command may ask for (an hour of game time), so a typo cannot hang a run.
     static constexpr double kMaxStep = 3600.0;
 
-    /// Drives `world`.
-    explicit SimDriver(World& world);
+    /// Reads a command's SECONDS argument: a number from 0 to kMaxStep; raises SimError naming
+    /// the problem otherwise.
+    static double ParseSeconds(const std::string& text);
+
+    /// Drives `world`; the first reply carries the log lines written since `logMark` (by default
+    /// from now on; a mark taken before the world was built also shows what building it logged).
+    explicit SimDriver(World& world, std::size_t logMark = Log::Count());
 
     /// Runs one command line; returns the reply line, or an empty string for blank and comment lines.
     std::string Execute(const std::string& line);

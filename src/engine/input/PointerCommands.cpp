@@ -90,8 +90,8 @@ nlohmann::json PointerCommands::Drag(SimDriver& driver, const std::vector<std::s
     if (words.size() != 6) throw SimError("usage: drag X1 Y1 X2 Y2 SECONDS");
     const glm::vec2 from = ParseReferencePoint(words[1], words[2], "X1", "Y1");
     const glm::vec2 to = ParseReferencePoint(words[3], words[4], "X2", "Y2");
-    const float seconds = ParseCoordinate(words[5], "SECONDS");
-    if (seconds < 0.0f) throw SimError("SECONDS must not be negative");
+    // As long as a step may be, so a typo cannot hang a run nor overflow the frame count.
+    const double seconds = SimDriver::ParseSeconds(words[5]);
     PointerInput& input = driver.GetWorld().System<PointerInput>();
     const glm::vec2 start = input.ReferenceToScreen(from);
     const glm::vec2 end = input.ReferenceToScreen(to);
@@ -109,13 +109,5 @@ nlohmann::json PointerCommands::Drag(SimDriver& driver, const std::vector<std::s
     reply["frame"] = driver.GetWorld().FrameCount();
     return reply;
 }
-
-namespace {
-
-const bool registered = SimCommandRegistry::AddCommand("tap", "tap PATH", PointerCommands::Tap) &&
-                        SimCommandRegistry::AddCommand("tapxy", "tapxy X Y", PointerCommands::TapXY) &&
-                        SimCommandRegistry::AddCommand("drag", "drag X1 Y1 X2 Y2 SECONDS", PointerCommands::Drag);
-
-}  // namespace
 
 }  // namespace Engine

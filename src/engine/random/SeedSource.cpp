@@ -1,10 +1,10 @@
 #include "engine/random/SeedSource.h"
 
+#include "engine/random/GlobalRandom.h"
+
 #include <mutex>
 #include <optional>
 #include <random>
-
-#include "engine/random/GlobalRandom.h"
 
 namespace Engine {
 

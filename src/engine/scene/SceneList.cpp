@@ -1,9 +1,10 @@
 #include "engine/scene/SceneList.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/serial/JsonReader.h"
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
@@ -13,14 +14,11 @@ std::vector<std::string> SceneList::Load(const std::string& listFile) {
     std::ifstream in(listFile);
     if (!in) return {label + ": cannot read scene list " + listFile};
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {label + ": malformed JSON: " + e.what()};
-    }
+    if (std::string error; !JsonReader::Parse(in, doc, error)) return {label + ": " + error};
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != "lumopark-scene-list")
         return {label + ": format: expected \"lumopark-scene-list\""};
-    if (!doc.contains("version") || doc["version"] != 1) return {label + ": version: only version 1 is known"};
+    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
+        return {label + ": version: only version 1 is known"};
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) return {label + ": scenes: missing or not a list"};
     std::vector<std::string> errors;
     std::vector<Entry> read;

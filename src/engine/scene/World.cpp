@@ -87,6 +87,8 @@ void World::EndOfFrame() {
         pendingSceneLoad.reset();
         LoadSceneNow(index);
     }
+    // One write for every settings change of the frame.
+    prefs->Flush();
 }
 
 bool World::Guard(const Component* component, const char* what, const std::function<void()>& fn) {

@@ -38,6 +38,8 @@ public:
     std::string objectPath;
     /// Field being read, with indices ("Vehicle.seats[2]").
     std::string fieldPath;
+    /// How many "children" lists enclose the entry being read.
+    int depth = 0;
     /// Object holding the field being read.
     GameObject* holder = nullptr;
     /// Every error found, one complete line each.

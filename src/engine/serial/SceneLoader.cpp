@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/serial/FieldCodec.h"
 #include "engine/serial/FieldPathGuard.h"
+#include "engine/serial/JsonReader.h"
 #include "engine/serial/LoadContext.h"
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace Engine {
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",     "position", "rotation",
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
                                            "scale", "components", "children", "template"};
 
 // "./Child", "../Sibling", "." and ".." start from the object holding the reference.
@@ -36,11 +37,13 @@ SceneLoader::Result SceneLoader::LoadFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return Result{"", {}, {label + ": cannot read file " + path}};
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Result{"", {}, {label + ": malformed JSON: " + e.what()}};
-    }
+    if (std::string error; !JsonReader::Parse(in, doc, error)) return Result{"", {}, {label + ": " + error}};
+    return LoadJson(doc, label);
+}
+
+SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& label) {
+    nlohmann::json doc;
+    if (std::string error; !JsonReader::Parse(text, doc, error)) return Result{"", {}, {label + ": " + error}};
     return LoadJson(doc, label);
 }
 
@@ -53,7 +56,7 @@ SceneLoader::Result SceneLoader::LoadJson(const nlohmann::json& doc, const std::
     if (!doc.is_object()) return fail("a scene file holds one JSON object");
     if (!doc.contains("format") || doc["format"] != "lumopark-scene")
         return fail("format: expected \"lumopark-scene\"");
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1)
+    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
         return fail("version: only version 1 is known");
     if (!doc.contains("name") || !doc["name"].is_string()) return fail("name: missing or not a string");
     if (!doc.contains("objects") || !doc["objects"].is_array()) return fail("objects: missing or not a list");
@@ -171,12 +174,26 @@ void SceneLoader::ApplyEntry(GameObject& obj, const nlohmann::json& j, bool from
             ctx.Error("children: expected a list");
             return;
         }
+        // The loader recurses once per level, so nesting is bounded well inside the stack.
+        if (ctx.depth >= kMaxNesting) {
+            ctx.Error("children: objects nest more than " + std::to_string(kMaxNesting) + " levels deep");
+            return;
+        }
+        ++ctx.depth;
+        // Objects an entry of this list already made or edited: a second entry editing one would
+        // load its fields over references the first left waiting, so it is refused.
+        std::set<const GameObject*> listed;
         for (const auto& childEntry : j["children"]) {
             // In a template copy, a plain entry naming an existing child edits that child.
             if (fromTemplate && childEntry.is_object() && !childEntry.contains("template") &&
                 childEntry.contains("name") && childEntry["name"].is_string()) {
                 Transform* existing = obj.transform.Find(childEntry["name"].get<std::string>());
                 if (existing && existing->Parent() == &obj.transform) {
+                    if (!listed.insert(existing->gameObject).second) {
+                        ctx.Error("children: two entries edit the child \"" + existing->Name() +
+                                  "\"; give its fields in one entry");
+                        continue;
+                    }
                     ctx.objectPath = path + "/" + existing->Name();
                     ApplyEntry(*existing->gameObject, childEntry, true, ctx);
                     ctx.objectPath = path;
@@ -187,8 +204,10 @@ void SceneLoader::ApplyEntry(GameObject& obj, const nlohmann::json& j, bool from
             ctx.objectPath = path;
             if (!child) continue;
             child->parent = &obj;
+            listed.insert(child.get());
             obj.children.push_back(std::move(child));
         }
+        --ctx.depth;
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,17 @@ public:
         std::vector<std::string> errors;
     };
 
+    /// Deepest nesting of objects through "children" in one file or template (a real level nests
+    /// five).
+    static constexpr int kMaxNesting = 64;
+
     /// A loader that builds objects for `world`.
     explicit SceneLoader(World& world);
 
     /// Reads a scene file.
     Result LoadFile(const std::string& path);
+    /// Reads a scene from the text of a scene file; `label` names it in error lines.
+    Result LoadText(const std::string& text, const std::string& label);
     /// Reads a parsed scene document; `label` names it in error lines.
     Result LoadJson(const nlohmann::json& doc, const std::string& label);
     /// Builds a template's object; its references resolve from the template's root object.

@@ -1,20 +1,19 @@
 #include "engine/store/SettingsStore.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
+#include "engine/log/Log.h"
+#include "engine/store/AtomicFile.h"
+#include "engine/store/SettingsBackend.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-
-#include "engine/log/Log.h"
-#include "engine/store/SettingsBackend.h"
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Engine {
 
@@ -46,15 +45,36 @@ std::variant<int, std::string> DecodeEntry(const std::string& key, const std::st
         problem = key + " is not valid JSON";
     } else if (value.is_string()) {
         return value.get<std::string>();
-    } else if (value.is_number_unsigned() ? value.get<unsigned long long>() <= std::numeric_limits<int>::max()
-                                          : value.is_number_integer() &&
-                                                value.get<long long>() >= std::numeric_limits<int>::min() &&
-                                                value.get<long long>() <= std::numeric_limits<int>::max()) {
+    } else if (value.is_number_unsigned()
+                   ? value.get<unsigned long long>() <= std::numeric_limits<int>::max()
+                   : value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+                         value.get<long long>() <= std::numeric_limits<int>::max()) {
         return static_cast<int>(value.get<long long>());
     } else {
         problem = key + " is neither a 32-bit integer nor a string";
     }
     return 0;
+}
+
+// A damaged file goes to the first free one of <path>.damaged, .damaged.2, .damaged.3 ...; empty
+// when even the last one is taken.
+constexpr int DamagedCopies = 1000;
+
+std::string FreeAsideName(const std::string& path) {
+    std::error_code ec;
+    for (int n = 1; n <= DamagedCopies; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(name, ec))) return name;
+    }
+    return "";
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
 }
 
 std::string HomeFolder() {
@@ -67,16 +87,20 @@ std::string HomeFolder() {
 
 SettingsStore::SettingsStore(std::string path) { Open(path); }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() { Flush(); }
 
 void SettingsStore::Open(const std::string& newPath) {
+    Flush();
     backend.reset();
+    unsaved = false;
     path = newPath;
     values.clear();
     if (!path.empty()) Load();
 }
 
 void SettingsStore::Open(std::unique_ptr<SettingsBackend> newBackend) {
+    Flush();
+    unsaved = false;
     backend = std::move(newBackend);
     path.clear();
     values.clear();
@@ -100,13 +124,13 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 void SettingsStore::SetInt(const std::string& key, int value) {
     values[key] = value;
     if (backend) return StoreEntry(key);
-    Save();
+    Changed();
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     values[key] = value;
     if (backend) return StoreEntry(key);
-    Save();
+    Changed();
 }
 
 bool SettingsStore::HasKey(const std::string& key) const { return values.count(key) > 0; }
@@ -114,7 +138,7 @@ bool SettingsStore::HasKey(const std::string& key) const { return values.count(k
 void SettingsStore::DeleteKey(const std::string& key) {
     values.erase(key);
     if (backend) return RemoveEntry(key);
-    Save();
+    Changed();
 }
 
 void SettingsStore::DeleteAll() {
@@ -124,6 +148,17 @@ void SettingsStore::DeleteAll() {
         return;
     }
     values.clear();
+    Changed();
+}
+
+void SettingsStore::Changed() {
+    if (!path.empty()) unsaved = true;
+}
+
+void SettingsStore::Flush() {
+    if (!unsaved) return;
+    // Cleared first: a failed write is logged once and tried again at the next change, not every frame.
+    unsaved = false;
     Save();
 }
 
@@ -151,32 +186,63 @@ std::string SettingsStore::DefaultPath() {
 }
 
 void SettingsStore::Load() {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) return;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) return;
 
+    // Opened without waiting and checked on the open file, so a pipe or a device cannot hang the start.
     std::vector<std::string> problems;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad() || !fs::is_regular_file(path, ec)) {
-        problems.push_back("it cannot be read");
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (file < 0 || ::fstat(file, &info) != 0) {
+        problems.push_back("it cannot be read: " + ErrnoText(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        ::close(file);
+        Log::Warning("Settings file " + path + " is " + KindOf(info.st_mode) +
+                     "; left it alone and keeping settings in memory only for this run");
+        path.clear();
+        return;
+    } else if (info.st_size > kMaxFileBytes) {
+        problems.push_back("it is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB");
     } else {
-        problems = Read(text.str());
+        std::string text(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t got = 0;
+        ssize_t n = 0;
+        while (got < text.size() && (n = ::read(file, text.data() + got, text.size() - got)) > 0)
+            got += static_cast<std::size_t>(n);
+        if (n < 0) {
+            problems.push_back("it cannot be read: " + ErrnoText(errno));
+        } else {
+            text.resize(got);
+            problems = Read(text);
+        }
     }
-    in.close();
+    if (file >= 0) ::close(file);
     if (problems.empty()) return;
+    MoveAside(problems);
+}
 
-    const std::string aside = path + ".damaged";
+void SettingsStore::MoveAside(const std::vector<std::string>& problems) {
+    const std::string aside = FreeAsideName(path);
     std::string line = "Settings file " + path + " is damaged (" + JoinProblems(problems) + "); ";
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    bool moved = false;
+    if (aside.empty()) {
+        line += "every name for a damaged copy up to " + path + ".damaged." + std::to_string(DamagedCopies) +
+                " is taken, so left it in place";
+    } else if (std::rename(path.c_str(), aside.c_str()) == 0) {
         line += "moved it aside to " + aside;
+        moved = true;
     } else {
-        line += "could not move it aside to " + aside + ": " + ErrnoText(errno);
+        line += "could not move it aside to " + aside + " (" + ErrnoText(errno) + "), so left it in place";
     }
     line += values.empty() ? "; starting with no saved settings" : "; keeping the entries that could be read";
+    if (!moved) {
+        // Writing over a damaged file that could not be kept would lose it for good.
+        path.clear();
+        line += ", in memory only for this run";
+    }
     Log::Warning(line);
     // Rewriting at once keeps the recovered entries even if the game quits before its next change.
-    if (!values.empty()) Save();
+    if (moved && !values.empty()) Save();
 }
 
 std::vector<std::string> SettingsStore::Read(const std::string& text) {
@@ -256,33 +322,7 @@ std::string SettingsStore::WriteAtomically(const std::string& text) const {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
-
-    const std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return "cannot create " + temp + ": " + ErrnoText(errno);
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0 &&
-                   fsync(fileno(file)) == 0;
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        std::remove(temp.c_str());
-        return "cannot write " + temp + ": " + ErrnoText(error);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        std::remove(temp.c_str());
-        return "cannot replace the file: " + ErrnoText(error);
-    }
-    // Syncing the folder makes the rename itself durable; file systems that cannot sync folders
-    // still renamed atomically, so a failure here is not worth a report.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
-    return "";
+    return AtomicFile::Write(path, text);
 }
 
 void SettingsStore::LoadEntries() {
@@ -308,7 +348,8 @@ void SettingsStore::LoadEntries() {
 
     std::vector<std::string> failures;
     for (const auto& key : damaged) {
-        if (const std::string failure = backend->SetAside(key); !failure.empty()) failures.push_back(key + ": " + failure);
+        if (const std::string failure = backend->SetAside(key); !failure.empty())
+            failures.push_back(key + ": " + failure);
     }
     std::string line = "Settings in " + backend->Describe() + " are damaged (" + JoinProblems(problems) + "); ";
     if (failures.empty()) {
@@ -323,10 +364,10 @@ void SettingsStore::LoadEntries() {
 
 void SettingsStore::StoreEntry(const std::string& key) {
     const Value& value = values.at(key);
-    const std::string text =
-        std::holds_alternative<int>(value)
-            ? std::to_string(std::get<int>(value))
-            : nlohmann::json(std::get<std::string>(value)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = std::holds_alternative<int>(value)
+                                 ? std::to_string(std::get<int>(value))
+                                 : nlohmann::json(std::get<std::string>(value))
+                                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (const std::string error = backend->Write(key, text); !error.empty()) {
         Log::Error("Could not save settings to " + backend->Describe() + ": " + error);
     }

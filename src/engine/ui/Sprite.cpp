@@ -1,12 +1,12 @@
 #include "engine/ui/Sprite.h"
 
-#include <stb/stb_image.h>
+#include "engine/assets/AssetStore.h"
+#include "engine/serial/JsonReader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "engine/assets/AssetStore.h"
+#include <stb/stb_image.h>
 
 namespace Engine {
 
@@ -70,10 +70,8 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
     if (std::filesystem::exists(sidecar)) {
         std::ifstream in(sidecar);
         nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            error = sidecar.filename().string() + ": malformed JSON: " + e.what();
+        if (!JsonReader::Parse(in, j, error)) {
+            error = sidecar.filename().string() + ": " + error;
             return nullptr;
         }
         if (!j.is_object()) {
@@ -88,9 +86,8 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
     return sprite;
 }
 
-const bool registered =
-    AssetStore::RegisterKind(AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite});
-
 }  // namespace
+
+AssetKind Sprite::Kind() { return AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite}; }
 
 }  // namespace Engine

@@ -1,16 +1,15 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/bridge/AdEventUtils.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/SoundController.h"
-#include "game/presentation/UIManager.h"
 #include "game/vehicles/ParkingManager.h"
 
 namespace Lumo::Scripts {
@@ -75,7 +74,5 @@ void GameManager::CheckGameWin() {
         this);
     LevelManager::LevelProgressed(GetWorld());
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::GameManager, "GameManager");
 
 }  // namespace Lumo::Scripts

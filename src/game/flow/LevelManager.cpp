@@ -2,12 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "game/flow/PlayerPrefsManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace Lumo::Scripts {
@@ -60,9 +60,7 @@ void LevelManager::LoadScene(Engine::World& world) {
     }
 }
 
-int LevelManager::GetCurrentLeveLNumber(Engine::World& world) {
-    return world.Prefs().GetInt(PlayerPrefsManager::LevelProgress, 1);
-}
+int LevelManager::GetCurrentLeveLNumber(Engine::World& world) { return PlayerPrefsManager::LevelNumber(world.Prefs()); }
 
 int LevelManager::GetCurrentSceneBuildIndex(Engine::World& world) { return world.ActiveSceneIndex(); }
 
@@ -92,7 +90,7 @@ void LevelManager::LoadLevel(Engine::World& world, int levelIDX) {
 }
 
 void LevelManager::LoadLevel(Engine::World& world) {
-    int n = world.Prefs().GetInt(PlayerPrefsManager::LevelProgress, 1) + 1;
+    int n = PlayerPrefsManager::LevelNumber(world.Prefs()) + 1;
     if (n >= world.Scenes().Count() - 1) {
         n = GetUniqueRandomLevel(world);
         if (n < 0) return;
@@ -102,7 +100,9 @@ void LevelManager::LoadLevel(Engine::World& world) {
 
 void LevelManager::LevelProgressed(Engine::World& world) {
     Engine::SettingsStore& prefs = world.Prefs();
-    prefs.SetInt(PlayerPrefsManager::LevelProgress, prefs.GetInt(PlayerPrefsManager::LevelProgress, 1) + 1);
+    // The counter stops at its highest value instead of overflowing.
+    prefs.SetInt(PlayerPrefsManager::LevelProgress,
+                 std::min(PlayerPrefsManager::LevelNumber(prefs) + 1, PlayerPrefsManager::MaxLevel));
     prefs.SetInt(PlayerPrefsManager::giftClaimed, 0);
 }
 
@@ -161,7 +161,5 @@ int LevelManager::GetUniqueRandomLevel(Engine::World& world) {
     prefs.SetString(PlayerPrefsManager::LoadedLevels, Join(loadedLevels));
     return level;
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::LevelManager, "LevelManager");
 
 }  // namespace Lumo::Scripts

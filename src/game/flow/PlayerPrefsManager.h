@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Engine {
+class SettingsStore;
+}
+
 namespace Lumo::Scripts {
 
 /// The key names of the saved-settings store, in one place so every reader and writer agrees.
@@ -20,6 +24,13 @@ public:
     static const std::string TotalCoins;
     /// 1 once the map's gift box was opened at the current level.
     static const std::string giftClaimed;
+
+    /// Highest level number kept: far beyond any player, and low enough that the map's rows
+    /// after it and the next level's "+ 1" stay inside 32 bits.
+    static constexpr int MaxLevel = 1000000000;
+    /// The saved level number (absent: 1); a damaged value below 1 or above MaxLevel reads as the
+    /// nearest end.
+    static int LevelNumber(const Engine::SettingsStore& prefs);
 };
 
 }  // namespace Lumo::Scripts

@@ -2,10 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/SystemRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/KeyShuffle.h"
 
+#include <set>
 #include <string>
 
 namespace Lumo::Scripts {
@@ -22,11 +22,26 @@ void VehicleController::Awake() {
         else
             Engine::Log::Error(Describe() + ": " + field + " is not set; its colours keep their look");
     }
+    std::vector<Engine::Ref<Vehicle>> collected;
     if (shuffle) {
-        std::vector<Engine::Ref<Vehicle>> collected;
         for (Vehicle* v : gameObject->GetComponentsInChildren<Vehicle>(true)) collected.emplace_back(v);
-        vehicles = std::move(collected);
+    } else {
+        rosterProblems.clear();
+        std::set<const Vehicle*> seen;
+        for (std::size_t i = 0; i < vehicles.size(); ++i) {
+            const std::string entry = "VehicleController.vehicles[" + std::to_string(i) + "]";
+            if (!vehicles[i].Alive()) {
+                rosterProblems.push_back(entry + " is empty; it is left out");
+            } else if (!seen.insert(vehicles[i].Raw()).second) {
+                rosterProblems.push_back(entry + " lists " + vehicles[i]->gameObject->Path() +
+                                         " a second time; the repeat is left out");
+            } else {
+                collected.push_back(vehicles[i]);
+            }
+        }
+        for (const std::string& problem : rosterProblems) Engine::Log::Error(Describe() + ": " + problem);
     }
+    vehicles = std::move(collected);
     RandomVehColor();
     CalculatePlayersCount();
 }
@@ -69,7 +84,5 @@ void VehicleController::RandomVehColor() {
         ++k;
     }
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::VehicleController, "VehicleController");
 
 }  // namespace Lumo::Scripts

@@ -6,11 +6,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/level/MaterialHolder.h"
-#include "game/level/Vehicle.h"
 #include "game/passengers/PlayerManager.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Lumo::Scripts {
@@ -22,7 +23,10 @@ namespace Lumo::Scripts {
 /// material holders, collects its vehicles (with `shuffle`, every Vehicle on its object and below,
 /// hidden garage vehicles included, in hierarchy order), deals their colours, adds up their seats
 /// and hands the vehicles to the passenger manager, which creates one passenger per seat in the
-/// vehicle's colour; so the colours must be dealt before that hand-over. On its first frame it
+/// vehicle's colour; so the colours must be dealt before that hand-over. A stored array (without
+/// `shuffle`) loses its empty entries and repeats of a vehicle before the deal, each reported on
+/// one error line and kept in `rosterProblems`, so every vehicle carries one set of passengers.
+/// On its first frame it
 /// fixes the vehicle count the win rule compares against and shows the waiting passengers on its
 /// label. The array only shrinks afterwards, and every change stores a new array.
 class VehicleController : public Engine::Component {
@@ -52,6 +56,8 @@ public:
     std::int32_t totalVehicles = 0;
     /// True: the roster is collected from the scene at creation; false: the stored array is used.
     bool shuffle = true;
+    /// The stored array's empty and repeated entries dropped at creation, one line each.
+    std::vector<std::string> rosterProblems;
 
     /// Registers, rebuilds the colour lookups, collects the vehicles, deals their colours and has
     /// the passengers created.

@@ -1,11 +1,7 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineRunner.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -17,6 +13,9 @@
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/map/GiftBox.h"
 #include "game/presentation/SoundController.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Map {
 
@@ -46,7 +45,7 @@ void LevelMapInstantiator::Start() {
 
     Engine::SettingsStore& prefs = GetWorld().Prefs();
     isNewLevel = false;
-    level = prefs.GetInt(PlayerPrefsManager::LevelProgress, 1);
+    level = PlayerPrefsManager::LevelNumber(prefs);
     if (!prefs.HasKey(RoadLevelKey)) prefs.SetInt(RoadLevelKey, 1);
     if (level != prefs.GetInt(RoadLevelKey, 1)) {
         isNewLevel = true;
@@ -188,7 +187,5 @@ void LevelMapInstantiator::Play() {
         PlayDelay, [this] { LevelManager::LoadLevel(GetWorld()); }, this);
     AdEventUtils::BaoXiang(GetWorld());
 }
-
-LUMO_REGISTER_COMPONENT(Map::LevelMapInstantiator, "LevelMapInstantiator");
 
 }  // namespace Map

@@ -1,12 +1,11 @@
 #include "game/passengers/Player.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/SoundController.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
 
@@ -87,7 +86,5 @@ void Player::SitDown() {
     transform->localPosition += glm::vec3(0.0f, -0.34f, 0.2f);
     transform->localScale = glm::vec3(0.8f);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Player, "Player");
 
 }  // namespace Lumo::Scripts

@@ -4,8 +4,8 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/level/Vehicle.h"
 #include "game/vehicles/ParkingSlots.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <vector>
 

@@ -1,9 +1,4 @@
-// The vehicle's behaviour: the tap and the exit from the lot, the route into its slot, its seats
-// and its departure. The record itself (fields, seat count, colour) lives with the level model.
-
-#include "game/level/Vehicle.h"
-
-#include <algorithm>
+#include "game/vehicles/Vehicle.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
@@ -20,8 +15,11 @@
 #include "game/presentation/Helper.h"
 #include "game/presentation/SoundController.h"
 #include "game/vehicles/Garage.h"
+#include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+
+#include <algorithm>
 
 namespace Lumo::Scripts {
 
@@ -32,6 +30,19 @@ void SwitchSound(Engine::Component& vehicle, bool on) {
 }
 
 }  // namespace
+
+bool Vehicle::isMovingStraight = false;
+std::int32_t Vehicle::counter = 0;
+
+void Vehicle::ChangeColor(ColorEnum colorEnum) {
+    vehicleColor = colorEnum;
+    // A roster without a vehicle holder has reported that once already.
+    const auto& holder = VehicleController::instance->VehiclesMaterialHolder;
+    if (!holder) return;
+    std::shared_ptr<Engine::Material> material = holder->FindMaterialByName(colorEnum);
+    if (!material) return;
+    for (const auto& renderer : vehMesh) renderer->material = material;
+}
 
 void Vehicle::Start() {
     SetInitialPosition();
@@ -141,12 +152,12 @@ void Vehicle::ShakeVehicle() {
 }
 
 void Vehicle::OnTriggerEnter(Engine::Collider& other) {
-    if (other.CompareTag("Down")) {
+    if (other.CompareTag(LotBorders::kLower)) {
         canCollideWitOtherVehicle = false;
         holdsSlotClaim = false;
         movingZdir.Pause();
         Engine::Log::Write("HitDown");
-        MoveToSideBorder(*VehicleController::instance->leftCollider, -20.0f);
+        MoveToSideBorder(*VehicleController::instance->leftCollider, LotBorders::kSideRunEndX);
         return;
     }
 
@@ -181,7 +192,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         }
     }
 
-    if (other.CompareTag("Border") && !isCollided) {
+    if (other.CompareTag(LotBorders::kSide) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;
@@ -192,7 +203,7 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
         movingZdir.Pause();
     }
 
-    if (other.CompareTag("Upborder") && !isCollided) {
+    if (other.CompareTag(LotBorders::kUpper) && !isCollided) {
         isCollided = true;
         isMovingStraight = false;
         canCollideWitOtherVehicle = false;

@@ -4,15 +4,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 enum class TestLight { Off, On };
 LUMO_ENUM_NAMES(TestLight, {TestLight::Off, "Off"}, {TestLight::On, "On"});
@@ -56,19 +54,19 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(TestDumped, "TestDumped");
-
 // Fails on its first frame.
 class TestFailing : public Component {
 public:
     void Start() override { throw std::runtime_error("flat tyre"); }
 };
 
-LUMO_REGISTER_COMPONENT(TestFailing, "TestFailing");
-
 class SimDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::SetEcho(false); }
+    void SetUp() override {
+        Engine::ComponentRegistry::Register<TestDumped>("TestDumped");
+        Engine::ComponentRegistry::Register<TestFailing>("TestFailing");
+        Log::SetEcho(false);
+    }
     void TearDown() override { Log::SetEcho(true); }
 };
 
@@ -264,6 +262,16 @@ TEST_F(SimProcessTest, RefusesBadCommandsAndGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(prefs));
 }
 
+TEST_F(SimProcessTest, TheFirstReplyShowsTheWarningAboutADamagedSettingsFile) {
+    std::ofstream(prefs) << "{\"format\": \"lumopark-prefs\", \"version\": 1, \"ints\": {\"coins\": \"many\"}";
+    Run run = Sim(ParkOptions(), "prefs\nprefs\n");
+    ASSERT_EQ(run.replies.size(), 2u) << run.errors;
+    EXPECT_EQ(run.replies[0]["log"],
+              json::array({"Settings file " + prefs + " is damaged (not valid JSON); moved it aside to " + prefs +
+                           ".damaged; starting with no saved settings"}));
+    EXPECT_EQ(run.replies[1]["log"], json::array());
+}
+
 TEST_F(SimProcessTest, StartsOnTheLoaderSceneWithNoSceneOption) {
     Run run = Sim("--prefs '" + prefs + "'", "scene\ndump\n");
     EXPECT_EQ(run.exitCode, 0);
@@ -274,9 +282,9 @@ TEST_F(SimProcessTest, StartsOnTheLoaderSceneWithNoSceneOption) {
 }
 
 TEST_F(SimProcessTest, RefusesToStartOnABrokenSceneOrUnknownOptions) {
-    Run broken = Sim("--assets '" + kSimAssets + "' --prefs '" + prefs + "' --scene-file '" + kSimAssets +
-                         "/scenes/broken.json'",
-                     "scene\n");
+    Run broken = Sim(
+        "--assets '" + kSimAssets + "' --prefs '" + prefs + "' --scene-file '" + kSimAssets + "/scenes/broken.json'",
+        "scene\n");
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_THAT(broken.replies, IsEmpty());
     EXPECT_EQ(broken.errors, "lumopark-sim: broken.json: Lot: components[0]: unknown component type \"Spaceship\"\n");

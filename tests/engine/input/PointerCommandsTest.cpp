@@ -2,21 +2,21 @@
 
 #include "engine/driver/SimDriver.h"
 #include "engine/input/PointerInput.h"
+#include "engine/input/TapProbe.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 namespace {
 
-// The TapProbe component of PointerInputTest.cpp records taps here.
 class PointerCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineTests::TapProbe::Register();
         Engine::Log::SetEcho(false);
         ASSERT_TRUE(world.LoadSceneFileNow(LUMO_TEST_FIXTURES "/engine/physics/tap.json").empty());
         world.System<Engine::PointerInput>().SetUiPointerHandler([this](Engine::PointerEventKind kind, glm::vec2 p) {
@@ -89,7 +89,25 @@ TEST_F(PointerCommandsTest, DragMovesFrameByFrameAndReleasesAtTheEnd) {
     EXPECT_EQ(events[60].screenPx, glm::vec2(100, 1120));
     EXPECT_EQ(events.back().kind, Engine::PointerEventKind::Release);
     EXPECT_EQ(events.back().screenPx, glm::vec2(100, 1120));
-    EXPECT_FALSE(driver.Run("drag 1 2 3 4 -1")["ok"].get<bool>());
+}
+
+TEST_F(PointerCommandsTest, DragRefusesDurationsBelowZeroOrAboveAnHourWithoutMovingTime) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"drag 1 2 3 4 -1", "SECONDS must not be negative"},
+        {"drag 1 2 3 4 3600.5", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 1e9", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 1e30", "SECONDS may be at most 3600"},
+        {"drag 1 2 3 4 inf", "SECONDS must be a number, got \"inf\""},
+        {"drag 1 2 3 4 soon", "SECONDS must be a number, got \"soon\""},
+    };
+    const auto frame = world.FrameCount();
+    for (const auto& [command, error] : cases) {
+        const auto reply = driver.Run(command);
+        EXPECT_EQ(reply["ok"], false) << command;
+        EXPECT_EQ(reply["error"], error) << command;
+    }
+    EXPECT_EQ(world.FrameCount(), frame);
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DeadReferenceError.h"
 #include "engine/scene/SceneList.h"
+#include "engine/store/SettingsStore.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -61,8 +64,6 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
-
 // Marks where the frame's own steps run, after the pending Starts.
 class FrameProbe : public FrameSystem {
 public:
@@ -78,6 +79,7 @@ std::vector<std::string> Labels(const std::vector<TestRecorder*>& recorders) {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestRecorder>("TestRecorder");
         Log::SetEcho(false);
         world.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
         Events().clear();
@@ -112,9 +114,8 @@ TEST_F(WorldTest, SceneLoadWakesShownObjectsInPreOrderAndStartsThemBeforeTheFirs
     EXPECT_EQ(world.ActiveScenePath(), "Tests/Lifecycle");
 
     world.Process(kFrame);
-    EXPECT_THAT(TakeEvents(),
-                ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start", "Spawner:Start", "B:Start",
-                            "step"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("A:Start", "A#2:Start", "A1:Start", "A3:Start", "Spawned:Start",
+                                          "Spawner:Start", "B:Start", "step"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 }
@@ -153,8 +154,8 @@ TEST_F(WorldTest, AnObjectHiddenBeforeItsFirstFrameStartsOnlyAfterItIsShownAgain
     GameObject* a2 = world.Find("A")->Child(1);
     a2->SetActive(true);
     a2->SetActive(false);
-    EXPECT_THAT(TakeEvents(), ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable",
-                                          "A2a:OnDisable"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("A2:Awake", "A2:OnEnable", "A2a:Awake", "A2a:OnEnable", "A2:OnDisable", "A2a:OnDisable"));
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("step"));
 
@@ -233,6 +234,20 @@ TEST_F(WorldTest, ASceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors)
 
     world.Process(kFrame);
     EXPECT_THAT(TakeEvents(), ElementsAre("C:Start", "step"));
+}
+
+TEST_F(WorldTest, SettingsChangedDuringAFrameAreOnDiskWhenTheFrameEnds) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("lumo-world-prefs-" + std::to_string(getpid()) + ".json");
+    std::filesystem::remove(file);
+    World world({"", file.string()});
+    world.Prefs().SetInt("LVLPRGRS", 2);
+    world.Prefs().SetInt("TotalCoins", 40);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    world.Process(kFrame);
+    EXPECT_FALSE(world.Prefs().HasUnsavedChanges());
+    EXPECT_EQ(SettingsStore(file.string()).ToJson(), nlohmann::json({{"LVLPRGRS", 2}, {"TotalCoins", 40}}));
+    std::filesystem::remove(file);
 }
 
 TEST_F(WorldTest, UsingADeadReferenceRaisesAnErrorNamingTheObject) {

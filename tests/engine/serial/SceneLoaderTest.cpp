@@ -54,11 +54,10 @@ public:
     void Awake() override { ++HolderAwakes(); }
 };
 
-LUMO_REGISTER_COMPONENT(TestHolder, "TestHolder");
-
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestHolder>("TestHolder");
         Log::SetEcho(false);
         HolderAwakes() = 0;
     }
@@ -159,6 +158,8 @@ TEST_F(SceneLoaderTest, BadFilesAreReportedWithFileObjectAndFieldAndNeverHalfLoa
         {"missing_template.json",
          {"missing_template.json: Lot/Car: template \"Spaceship\" not found (looked for " + kAssets +
           "/templates/Spaceship.json)"}},
+        {"double_edit.json",
+         {"double_edit.json: Lot/Car: children: two entries edit the child \"Seat\"; give its fields in one entry"}},
     };
     ASSERT_THAT(world.LoadSceneNow(2), IsEmpty());
     const std::vector<GameObject*> roots = world.Roots();
@@ -228,7 +229,9 @@ TEST_F(SceneLoaderTest, EveryFieldKindReportsItsOwnMistakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
-        nlohmann::json doc = {{"format", "lumopark-scene"}, {"version", 1}, {"name", "Inline"},
+        nlohmann::json doc = {{"format", "lumopark-scene"},
+                              {"version", 1},
+                              {"name", "Inline"},
                               {"objects", nlohmann::json::array({nlohmann::json::parse(c.object)})}};
         SceneLoader::Result result = SceneLoader(world).LoadJson(doc, "inline.json");
         EXPECT_THAT(result.errors, ElementsAre(c.error));
@@ -243,6 +246,10 @@ TEST_F(SceneLoaderTest, DocumentHeadersAreChecked) {
          "inline.json: format: expected \"lumopark-scene\""},
         {R"({"format": "lumopark-scene", "version": 2, "name": "X", "objects": []})",
          "inline.json: version: only version 1 is known"},
+        {R"({"format": "lumopark-scene", "version": 4294967297, "name": "X", "objects": []})",
+         "inline.json: version: only version 1 is known"},
+        {R"({"format": "lumopark-scene", "version": 1.0, "name": "X", "objects": []})",
+         "inline.json: version: only version 1 is known"},
         {R"({"format": "lumopark-scene", "version": 1, "objects": []})", "inline.json: name: missing or not a string"},
         {R"({"format": "lumopark-scene", "version": 1, "name": "X", "objects": {}})",
          "inline.json: objects: missing or not a list"},
@@ -252,6 +259,76 @@ TEST_F(SceneLoaderTest, DocumentHeadersAreChecked) {
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
         EXPECT_THAT(SceneLoader(world).LoadJson(nlohmann::json::parse(text), "inline.json").errors, ElementsAre(error));
+    }
+}
+
+// A scene file of `objects`, with `templates` as its own templates.
+std::string SceneText(const std::string& objects, const std::string& templates = "{}") {
+    return R"({"format": "lumopark-scene", "version": 1, "name": "Deep", "objects": [)" + objects +
+           R"(], "templates": )" + templates + "}";
+}
+
+// An object whose children nest `levels` deep.
+std::string NestedChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// Templates T0 ... T<count-1>, each a copy of the next.
+std::string TemplateChain(int count) {
+    std::string text = "{";
+    for (int i = 0; i + 1 < count; ++i)
+        text += "\"T" + std::to_string(i) + "\": {\"name\": \"t\", \"template\": \"T" + std::to_string(i + 1) + "\"}, ";
+    return text + "\"T" + std::to_string(count - 1) + "\": {\"name\": \"t\"}}";
+}
+
+TEST_F(SceneLoaderTest, NestingBeyondTheLimitsIsRefusedWithOneLineInsteadOfExhaustingTheStack) {
+    const std::string tooDeep = "deep.json: malformed JSON: nested more than 512 levels deep";
+    // Each template's error line carries the one of the template it copies.
+    std::string chainError = "deep.json: Car: ";
+    for (int i = 0; i < 16; ++i) chainError += "deep.json: templates.T" + std::to_string(i) + ": t: ";
+    chainError += "deep.json: templates.T16: templates use one another more than 16 deep";
+    const std::pair<std::string, std::string> cases[] = {
+        {SceneText(NestedChildren(65)), "deep.json: " +
+                                            [] {
+                                                std::string path = "n";
+                                                for (int i = 1; i < 65; ++i) path += "/n";
+                                                return path;
+                                            }() +
+                                            ": children: objects nest more than 64 levels deep"},
+        {SceneText(NestedChildren(20000)), tooDeep},
+        {SceneText(std::string(100000, '[') + std::string(100000, ']')), tooDeep},
+        {SceneText(R"({"name": "Car"})", R"({"Deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         tooDeep},
+        {R"({"format": "lumopark-scene", "version": 1, "name": "Deep", "objects": [], "assets": {"material/Red": )" +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 100000; ++i) deep += R"({"a": )";
+                 return deep + "1" + std::string(100000, '}');
+             }() +
+             "}}",
+         tooDeep},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text.substr(0, 120));
+        SceneLoader::Result result = SceneLoader(world).LoadText(text, "deep.json");
+        EXPECT_THAT(result.errors, ElementsAre(error));
+        EXPECT_THAT(result.roots, IsEmpty());
+    }
+    // The real levels' nesting loads.
+    EXPECT_THAT(SceneLoader(world).LoadText(SceneText(NestedChildren(63)), "deep.json").errors, IsEmpty());
+    EXPECT_THAT(SceneLoader(world)
+                    .LoadText(SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(16)), "deep.json")
+                    .errors,
+                IsEmpty());
+    for (int chain : {17, 3000}) {
+        SCOPED_TRACE(chain);
+        const SceneLoader::Result result = SceneLoader(world).LoadText(
+            SceneText(R"({"name": "Car", "template": "T0"})", TemplateChain(chain)), "deep.json");
+        EXPECT_THAT(result.errors, ElementsAre(chainError));
     }
 }
 

@@ -2,13 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
-#include "game/services/RewardOwner.h"
 #include "services/Notification.h"
 #include "services/PublisherServices.h"
+#include "services/RewardOwner.h"
 #include "services/ServicesSettings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

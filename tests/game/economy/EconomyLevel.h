@@ -6,12 +6,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
+#include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +55,8 @@ protected:
     // Kinds of the advert requests made so far, oldest first.
     std::vector<std::string> AdKinds() {
         std::vector<std::string> kinds;
-        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests()) kinds.push_back(r.kind);
+        for (const auto& r : PublicComponentCenter::PublisherServices::Of(world).Ad().Requests())
+            kinds.push_back(r.kind);
         return kinds;
     }
 };

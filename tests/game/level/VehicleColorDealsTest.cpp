@@ -1,12 +1,11 @@
 #include "game/economy/EconomyLevel.h"
 #include "game/level/ColorEnum.h"
-#include "game/level/Vehicle.h"
 #include "game/level/VehicleController.h"
 #include "game/vehicles/ParkingManager.h"
-
-#include <gtest/gtest.h>
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>

@@ -1,14 +1,15 @@
 #include "game/map/LevelMapInstantiator.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "engine/scene/World.h"
+#include "game/flow/PlayerPrefsManager.h"
 #include "game/map/MapFixture.h"
 #include "services/PublisherServices.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace Map {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(LevelMapInstantiatorTest, RowsHeightAndPlaceFollowTheCurrentLevel) {
         {1, 1, 61, 59.5f, firstPos},   // 61 rows less one and a half
         {15, 1, 75, 73.5f, firstPos},  // the last level that is shortened
         {16, 1, 76, 75.0f, firstPos},  // more rows than the height covers
-        {20, 1, 80, 75.0f, firstPos}, {21, 1, 80, 75.0f, secondPos}, {30, 10, 89, 75.0f, secondPos},
+        {20, 1, 80, 75.0f, firstPos},    {21, 1, 80, 75.0f, secondPos}, {30, 10, 89, 75.0f, secondPos},
+        {45, 25, 104, 75.0f, secondPos},  // twenty rows before the current level, sixty after
     };
     for (const RoadCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -59,6 +61,26 @@ TEST_F(LevelMapInstantiatorTest, RowsHeightAndPlaceFollowTheCurrentLevel) {
         EXPECT_EQ(ContentPosition(), c.position);
         EXPECT_EQ(Road().startLevel, c.firstRow);
         EXPECT_EQ(Road().totalLevelCount, c.lastRow - c.firstRow + 1);
+    }
+}
+
+TEST_F(LevelMapInstantiatorTest, ACounterNearTheIntegerLimitsLaysTheRoadOutAroundTheNearestLevel) {
+    const struct {
+        int stored;
+        int firstRow;
+    } cases[] = {
+        {std::numeric_limits<int>::max(), Lumo::Scripts::PlayerPrefsManager::MaxLevel - 20},
+        {std::numeric_limits<int>::max() - 5, Lumo::Scripts::PlayerPrefsManager::MaxLevel - 20},
+        {std::numeric_limits<int>::min(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Save(c.stored, 1);
+        OpenMap();
+        const std::vector<std::string> names = RowNames();
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(Road().totalLevelCount));
+        EXPECT_EQ(Road().startLevel, c.firstRow);
+        EXPECT_EQ(Number(names.back()).GetText(), std::to_string(c.firstRow + Road().totalLevelCount - 1));
     }
 }
 
@@ -253,20 +275,6 @@ TEST_F(LevelMapInstantiatorTest, AMapWithoutItsPlayButtonSaysSoAndStillBuildsThe
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no play button"), std::string::npos) << lines[0];
     EXPECT_EQ(RowNames().size(), 72u);
-}
-
-TEST_F(LevelMapInstantiatorTest, Constants) {
-    EXPECT_EQ(LevelMapInstantiator::LevelsBefore, 20);
-    EXPECT_EQ(LevelMapInstantiator::LevelsAfter, 60);
-    EXPECT_EQ(LevelMapInstantiator::MaxHeightRows, 75);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::ShortenRows, 1.5f);
-    EXPECT_EQ(LevelMapInstantiator::GiftInterval, 10);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::SmallMarkerScale, 1.4f);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::CurrentMarkerScale, 2.0f);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::AnimationPause, 0.4);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::AnimationLength, 1.0);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::PlayDelay, 0.2);
-    EXPECT_EQ(LevelMapInstantiator::RoadLevelKey, "RoadLevel");
 }
 
 }  // namespace

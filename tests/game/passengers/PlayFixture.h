@@ -10,17 +10,16 @@
 #include "engine/store/SettingsStore.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerPrefsManager.h"
-#include "game/level/Vehicle.h"
+#include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
-#include "game/presentation/UIManager.h"
 #include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>

@@ -9,14 +9,13 @@
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/level/Vehicle.h"
 #include "game/vehicles/Garage.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
-
-#include <gtest/gtest.h>
+#include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>

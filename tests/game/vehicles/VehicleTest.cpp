@@ -1,4 +1,4 @@
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -530,6 +530,33 @@ TEST_F(VehiclePlayTest, AFullVehicleLeavesOnceASecondAfterItsLastSeatWasClaimed)
     EXPECT_EQ(Played("full"), 1) << "one departure";
     EXPECT_EQ(Played("moving"), 1);
     EXPECT_EQ(GameManager::instance->winCount, 1);
+}
+
+// The record on its own: a fresh vehicle, and the seats a loaded one counts.
+const std::string kLevelAssets = LUMO_TEST_FIXTURES "/game/level";
+
+TEST(VehicleTest, ANewVehicleStartsWithItsDistanceAndEveryFlagClear) {
+    Engine::World world;
+    Vehicle* v = world.CreateObject("Car")->AddComponent<Vehicle>();
+    EXPECT_FLOAT_EQ(v->Distance(), 30.0f);
+    EXPECT_TRUE(v->CanCollideWitOtherVehicle());
+    EXPECT_FALSE(v->IsCollided());
+    EXPECT_FALSE(v->isFull);
+    EXPECT_FALSE(v->isMovingForward);
+    EXPECT_EQ(v->playersInSeat, 0);
+    EXPECT_FALSE(v->movingZdir.IsSet());
+    EXPECT_FALSE(v->garage.IsSet());
+    EXPECT_EQ(v->SeatCount(), 0);
+}
+
+TEST(VehicleTest, SeatCountCountsSeatPointsWhetherClaimedOrNot) {
+    Engine::World world{Engine::WorldOptions{kLevelAssets, ""}};
+    ASSERT_TRUE(world.LoadSceneFileNow(kLevelAssets + "/scenes/nine.json").empty());
+    Vehicle& car = *Lumo::Scripts::VehicleController::instance->vehicles[0];
+    EXPECT_EQ(car.SeatCount(), 4);
+    world.CreateObject("Passenger", car.seats[0].Get());
+    car.playersInSeat = 1;
+    EXPECT_EQ(car.SeatCount(), 4);
 }
 
 }  // namespace

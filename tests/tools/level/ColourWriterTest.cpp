@@ -1,19 +1,18 @@
 #include "ColourWriter.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
-
 #include "JsonSpans.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
-#include "game/level/Vehicle.h"
+#include "game/vehicles/Vehicle.h"
 #include "tools/ToolProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -97,6 +96,20 @@ TEST(ChangeColorCommand, RotatesTheStoredColoursWithinEachSeatCount) {
     EXPECT_EQ(StoredColours(file), (std::vector<ColorEnum>{ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green}));
     EXPECT_EQ(WithoutColours(Read(file)), WithoutColours(before));
     EXPECT_NE(run.output.find("Vehicles/Car0: Blue"), std::string::npos) << run.output;
+}
+
+TEST(DealCommand, KeepsTheFilesModeAndTheLinkItWasGivenThrough) {
+    const fs::path file = CopyFixture("nine.json");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = file.parent_path() / "level-link.json";
+    fs::create_symlink(file.filename(), link);
+    const std::string before = Read(file);
+    ASSERT_EQ(RunTool("deal", link, " --seed 4").status, 0);
+    EXPECT_NE(Read(file), before);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), file.filename());
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
 TEST(DealCommand, LeavesAFileItCannotLoadUntouched) {

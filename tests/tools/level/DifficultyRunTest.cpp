@@ -1,18 +1,17 @@
 #include "DifficultyRun.h"
 
-#include <gtest/gtest.h>
+#include "ModelPlayer.h"
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlanReplay.h"
+#include "bot/PlayState.h"
+#include "bot/Solver.h"
+#include "tools/ToolProcess.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
-
-#include "ModelPlayer.h"
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlanReplay.h"
-#include "game/bot/PlayState.h"
-#include "game/bot/Solver.h"
-#include "tools/ToolProcess.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
 #include "SolveRun.h"
 
-#include <gtest/gtest.h>
+#include "bot/Deal.h"
+#include "bot/LevelModel.h"
+#include "bot/LevelSession.h"
+#include "bot/PlayState.h"
+#include "bot/Solver.h"
+#include "tools/ToolProcess.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include "game/bot/Deal.h"
-#include "game/bot/LevelModel.h"
-#include "game/bot/LevelSession.h"
-#include "game/bot/PlayState.h"
-#include "game/bot/Solver.h"
-#include "tools/ToolProcess.h"
 
 namespace {
 
