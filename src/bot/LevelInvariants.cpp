@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <utility>
 
 namespace Lumo::Bot {
 
@@ -44,6 +44,23 @@ bool HasSlotOfItsOwn(const Vehicle& v) {
     return !v.isFull || IsParked(v);
 }
 
+// The place of `p` in the sorted `sorted`, or -1. Written out rather than with std::lower_bound:
+// this runs for every figure after every frame, and the plain loop stays quick in a debug build.
+template <typename T>
+std::ptrdiff_t PlaceOf(const std::vector<const T*>& sorted, const T* p) {
+    const T* const* data = sorted.data();
+    std::size_t low = 0;
+    std::size_t high = sorted.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (data[middle] < p)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < sorted.size() && data[low] == p ? static_cast<std::ptrdiff_t>(low) : -1;
+}
+
 template <typename T>
 std::vector<Engine::Ref<T>> AllOf(const Engine::World& world) {
     std::vector<Engine::Ref<T>> found;
@@ -54,11 +71,16 @@ std::vector<Engine::Ref<T>> AllOf(const Engine::World& world) {
 
 class Hash {
 public:
+    // Eight bytes at a time: the fingerprint is taken after every frame.
     template <typename T>
     void Add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) state = (state ^ b) * 1099511628211ull;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t at = 0; at < sizeof(T); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, std::min(sizeof(std::uint64_t), sizeof(T) - at));
+            state = (state ^ word) * 1099511628211ull;
+            state ^= state >> 29;
+        }
     }
     std::uint64_t Value() const { return state; }
 
@@ -76,7 +98,10 @@ LevelInvariants::Parts LevelInvariants::Gather(const Engine::World& world) {
         // The passenger template's own copy, if it sits in the scene, is no passenger.
         if (figure->gameObject != Scripts::PlayerManager::instance->PlayerTemplate.Raw())
             parts.figures.push_back(figure);
-    for (std::size_t i = 0; i < parts.figures.size(); ++i) parts.figureIndex.emplace(parts.figures[i].Raw(), i);
+    // Sorted by address, so that a figure is found by a binary search (this runs after every frame).
+    std::sort(parts.figures.begin(), parts.figures.end(),
+              [](const auto& a, const auto& b) { return a.Raw() < b.Raw(); });
+    for (const auto& figure : parts.figures) parts.figureAddresses.push_back(figure.Raw());
     for (const auto& v : parts.vehicles)
         for (const auto& seat : v->seats)
             if (seat.Alive()) parts.seats.push_back(seat.Raw());
@@ -86,30 +111,36 @@ LevelInvariants::Parts LevelInvariants::Gather(const Engine::World& world) {
 
 std::optional<Breach> LevelInvariants::CheckSlots(const Parts& parts) {
     const auto broken = [](std::string detail) { return Breach{"one vehicle per slot", std::move(detail)}; };
-    std::map<const ParkingSlots*, std::vector<const Vehicle*>> holders;
+    // Few vehicles have a slot at a time, so plain lists beat a map here.
+    std::vector<std::pair<const ParkingSlots*, const Vehicle*>> holders;
     for (const auto& ref : parts.vehicles) {
         if (!ref.Alive() || !HasSlotOfItsOwn(*ref)) continue;
         const Vehicle& v = *ref;
         if (!v.Slot().Alive()) return broken(PathOf(v) + " is on its way with no slot");
-        holders[v.Slot().Raw()].push_back(&v);
+        holders.emplace_back(v.Slot().Raw(), &v);
     }
     for (const auto& ref : parts.slots) {
         if (!ref.Alive()) continue;
         const ParkingSlots& slot = *ref;
-        const auto& held = holders[&slot];
-        if (held.size() > 1)
-            return broken(PathOf(slot) + " is held by " + PathOf(*held[0]) + " and " + PathOf(*held[1]));
-        if (slot.isOccupied && held.empty())
+        const Vehicle* held[2] = {nullptr, nullptr};
+        std::size_t heldCount = 0;
+        for (const auto& [to, v] : holders)
+            if (to == &slot && heldCount++ < 2) held[heldCount - 1] = v;
+        if (heldCount > 1) return broken(PathOf(slot) + " is held by " + PathOf(*held[0]) + " and " + PathOf(*held[1]));
+        if (slot.isOccupied && heldCount == 0)
             return broken(PathOf(slot) + " is claimed with no vehicle in it or on its way to it");
-        if (!slot.isOccupied && !held.empty())
+        if (!slot.isOccupied && heldCount != 0)
             return broken(PathOf(*held[0]) + " is on its way to " + PathOf(slot) + ", which is not claimed");
-        std::vector<std::string> parked;
+        const Engine::GameObject* parked[2] = {nullptr, nullptr};
+        std::size_t parkedCount = 0;
         for (std::size_t i = 0; i < slot.transform->ChildCount(); ++i) {
-            const Engine::Transform* child = slot.transform->GetChild(i);
-            if (child->gameObject->ActiveSelf() && child->gameObject->GetComponent<Vehicle>())
-                parked.push_back(Engine::ObjectPaths::UniquePath(*child->gameObject));
+            const Engine::GameObject* child = slot.transform->GetChild(i)->gameObject;
+            if (child->ActiveSelf() && child->GetComponent<Vehicle>() && parkedCount++ < 2)
+                parked[parkedCount - 1] = child;
         }
-        if (parked.size() > 1) return broken(PathOf(slot) + " holds " + parked[0] + " and " + parked[1]);
+        if (parkedCount > 1)
+            return broken(PathOf(slot) + " holds " + Engine::ObjectPaths::UniquePath(*parked[0]) + " and " +
+                          Engine::ObjectPaths::UniquePath(*parked[1]));
     }
     return std::nullopt;
 }
@@ -122,9 +153,9 @@ std::optional<Breach> LevelInvariants::CheckPassengers(const Parts& parts) {
     std::vector<int> lined(parts.figures.size(), 0);
     const auto count = [&parts](const std::vector<Engine::Ref<Player>>& list, std::vector<int>& counts) {
         for (const auto& p : list) {
-            const auto at = parts.figureIndex.find(p.Raw());
-            if (at == parts.figureIndex.end()) return false;
-            ++counts[at->second];
+            const std::ptrdiff_t at = PlaceOf(parts.figureAddresses, p.Raw());
+            if (at < 0) return false;
+            ++counts[static_cast<std::size_t>(at)];
         }
         return true;
     };
@@ -135,7 +166,7 @@ std::optional<Breach> LevelInvariants::CheckPassengers(const Parts& parts) {
     for (std::size_t i = 0; i < parts.figures.size(); ++i) {
         if (!parts.figures[i].Alive()) return broken("a passenger figure was destroyed");
         const Player& figure = *parts.figures[i];
-        const bool inSeat = std::binary_search(parts.seats.begin(), parts.seats.end(), figure.transform->Parent());
+        const bool inSeat = PlaceOf(parts.seats, figure.transform->Parent()) >= 0;
         if (queued[i] + (inSeat ? 1 : 0) != 1) {
             if (queued[i] > 1)
                 return broken(PathOf(figure) + " is in the queue " + std::to_string(queued[i]) + " times");
@@ -209,16 +240,13 @@ std::optional<Breach> LevelInvariants::Check(Engine::World& world) {
 
 std::uint64_t LevelInvariants::Fingerprint(Engine::World& world) const {
     Hash hash;
-    std::vector<const Vehicle*> inLot;
-    for (const auto& v : level->vehicles) inLot.push_back(v.Raw());
-    std::sort(inLot.begin(), inLot.end());
+    hash.Add(level->vehicles.size());
     for (const auto& ref : parts.vehicles) {
         if (!ref.Alive()) continue;
         const Vehicle& v = *ref;
-        const bool shown = v.gameObject->ActiveInHierarchy();
-        const bool standing = std::binary_search(inLot.begin(), inLot.end(), &v);
-        hash.Add(shown);
-        hash.Add(standing);
+        // A vehicle in the lot that is not on its way stands at home, or bumps and bounces back to it.
+        const bool standing = !v.IsOnItsWay();
+        hash.Add(v.gameObject->ActiveInHierarchy());
         hash.Add(v.HoldsSlotClaim());
         hash.Add(v.IsOnItsWay());
         hash.Add(v.Slot().Raw());

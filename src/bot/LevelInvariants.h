@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -60,10 +59,10 @@ public:
         std::vector<Engine::Ref<Scripts::Vehicle>> vehicles;
         /// Every parking slot, locked ones included.
         std::vector<Engine::Ref<Scripts::ParkingSlots>> slots;
-        /// Every passenger figure.
+        /// Every passenger figure, ordered by address.
         std::vector<Engine::Ref<Scripts::Player>> figures;
-        /// Each figure's place in `figures`.
-        std::unordered_map<const Scripts::Player*, std::size_t> figureIndex;
+        /// The figures' addresses, in the same order.
+        std::vector<const Scripts::Player*> figureAddresses;
         /// Every vehicle's seat points, sorted.
         std::vector<const Engine::Transform*> seats;
     };
