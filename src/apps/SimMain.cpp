@@ -22,6 +22,7 @@
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
     // `--bot` plays to win; `--bot monkey` plays at random and checks the levels' invariants.
     std::string bot;
     for (auto arg = options.rest.begin(); arg != options.rest.end(); ++arg) {
