@@ -143,7 +143,8 @@ TEST_F(TapFeedbackTest, OnlyTheLastFreeUsableSlotIsMarked) {
     cases.push_back({std::vector<bool>(n, true), std::vector<bool>(n, false)});
     for (const Case& c : cases) {
         for (std::size_t i = 0; i < n; ++i) slots[i]->isOccupied = c.occupied[i];
-        driver.Step(2 * TapFeedback::SlotCheckSeconds);
+        TapFeedback::SlotsChanged();
+        driver.StepFrame();
         EXPECT_EQ(Marked(), c.marked);
     }
 }

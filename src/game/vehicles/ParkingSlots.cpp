@@ -6,6 +6,7 @@
 #include "game/bridge/AdEventUtils.h"
 #include "game/flow/GameManager.h"
 #include "game/vehicles/ParkingManager.h"
+#include "game/vehicles/TapFeedback.h"
 #include "services/AdEventManager.h"
 #include "services/AutoEvent.h"
 
@@ -45,6 +46,7 @@ void ParkingSlots::UnlockSlot_Callback() {
         slots.push_back(this);
         locked->SetActive(false);
         normal->SetActive(true);
+        TapFeedback::SlotsChanged();
     }
     Engine::Log::Write("Added Slot");
 }

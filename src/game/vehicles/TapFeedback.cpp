@@ -20,7 +20,11 @@ void TapFeedback::Awake() { instance = this; }
 
 void TapFeedback::Start() {
     if (note) note->SetActive(false);
-    Engine::StartCoroutine(*this, WatchSlots());
+    MarkLastFreeSlot();
+}
+
+void TapFeedback::SlotsChanged() {
+    if (instance) instance->MarkLastFreeSlot();
 }
 
 void TapFeedback::ShowBlocker(Vehicle& blocker) {
@@ -82,13 +86,6 @@ Engine::Routine TapFeedback::HeadShake() {
         elapsed += GetWorld().DeltaTime();
     }
     if (shaken) shaken->localRotation = shakenRest;
-}
-
-Engine::Routine TapFeedback::WatchSlots() {
-    while (true) {
-        MarkLastFreeSlot();
-        co_await Engine::WaitForSeconds(SlotCheckSeconds);
-    }
 }
 
 }  // namespace Lumo::Scripts

@@ -30,8 +30,6 @@ public:
     static constexpr float ShakeDegrees = 9.0f;
     /// Swings to each side within the shake.
     static constexpr double ShakeSwings = 3.0;
-    /// Seconds between two looks at the slots for the last free one.
-    static constexpr double SlotCheckSeconds = 0.1;
     /// The name of a slot's child that marks it as the last free one.
     static constexpr const char* LastFreeMark = "LastFree";
 
@@ -45,8 +43,11 @@ public:
 
     /// Registers this object in `instance`.
     void Awake() override;
-    /// Hides the note and starts watching the slots.
+    /// Hides the note and marks the slots.
     void Start() override;
+    /// Marks the slots again after a slot was taken, given back or unlocked (the game calls it
+    /// where that happens, so a settled level keeps no routine waking it).
+    static void SlotsChanged();
 
     /// Lights up `blocker`, the vehicle standing in front of a tapped one: a clone of
     /// `blockerGlow` as its child, stretched to its box.
@@ -64,7 +65,6 @@ public:
     }
 
 private:
-    Engine::Routine WatchSlots();
     Engine::Routine HeadShake();
 
     Engine::TweenHandle hideNote;

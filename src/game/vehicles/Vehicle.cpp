@@ -131,6 +131,7 @@ void Vehicle::MoveCarStraight() {
     const auto& sound = SoundController::Instance;
     sound->PlayOneShot(sound->tapSound, 0.5f);
     slot->isOccupied = true;
+    TapFeedback::SlotsChanged();
     holdsSlotClaim = true;
     isMovingStraight = true;
     isMovingForward = true;
@@ -168,7 +169,10 @@ void Vehicle::OnTriggerEnter(Engine::Collider& other) {
     if (canCollideWitOtherVehicle && otherVehicle && otherVehicle->canCollideWitOtherVehicle) {
         // Only the claim of the current straight exit is given back: a slot found on an earlier
         // tap may belong to another vehicle by now.
-        if (holdsSlotClaim && slot) slot->isOccupied = false;
+        if (holdsSlotClaim && slot) {
+            slot->isOccupied = false;
+            TapFeedback::SlotsChanged();
+        }
         holdsSlotClaim = false;
         movingZdir.Pause();
         if (!isCollided) {
@@ -323,6 +327,7 @@ void Vehicle::VehicleGoing() {
 
 void Vehicle::DriveToExit() {
     slot->isOccupied = false;
+    TapFeedback::SlotsChanged();
     canCollideWitOtherVehicle = false;
     auto& parked = ParkingManager::instance->parkedVehicles;
     if (auto it = std::find(parked.begin(), parked.end(), Engine::Ref<Vehicle>(this)); it != parked.end())
