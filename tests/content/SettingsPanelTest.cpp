@@ -5,10 +5,12 @@
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ColorSymbols.h"
+#include "game/level/VehicleController.h"
 
 #include <filesystem>
 #include <fstream>
@@ -156,24 +158,64 @@ TEST(SettingsPanel, AMissingOrDamagedValueReadsAsSoundOnAndAidOff) {
     }
 }
 
-// With sound off the bot plays a whole level and the output is asked for nothing at all; with
-// sound on the same level is heard.
+// With sound off the bot plays a whole level, the tutorial of a fresh install from its first frame
+// to its win panel, and the output is asked for nothing at all; with sound on the same level is
+// heard. (The tutorial's lot is fixed, so the bot wins it whatever the generated levels are.)
 TEST(SettingsPanel, WithSoundOffAWholeLevelReachesTheOutputWithNothing) {
     Engine::Log::SetEcho(false);
     for (const bool soundOn : {false, true}) {
         GameRun run("");
         run.world.Prefs().SetInt("SoundOn", soundOn ? 1 : 0);
-        run.world.Prefs().SetInt("LVLPRGRS", 5);
-        ASSERT_TRUE(run.world.LoadSceneFileNow(kLevel).empty());
+        ASSERT_TRUE(run.world.LoadSceneNow(0).empty());
         ASSERT_TRUE(run.Do("bot on")["ok"].get<bool>());
-        for (int second = 0; second < 600 && run.world.Prefs().GetInt("LVLPRGRS", 0) == 5; ++second) run.Do("step 1");
-        ASSERT_EQ(run.world.Prefs().GetInt("LVLPRGRS", 0), 6) << "the bot did not win the level";
+        for (int second = 0; second < 600 && run.world.Prefs().GetInt("LVLPRGRS", 1) == 1; ++second) run.Do("step 1");
+        ASSERT_EQ(run.world.Prefs().GetInt("LVLPRGRS", 1), 2) << "the bot did not win the tutorial";
+        run.Do("bot off");
         run.Do("step 3");  // the win sound comes 1.5 s after the win
         if (soundOn)
-            EXPECT_GT(run.sounds->Count(), 20u);
+            EXPECT_GT(run.sounds->Count(), 10u);
         else
             EXPECT_EQ(run.sounds->Count(), 0u);
     }
+}
+
+// The aid keeps no frame coming: a settled level and the map sleep whether it is off or on, and a
+// re-deal while it is on still gives every vehicle its new colour's symbol.
+TEST(SettingsPanel, TheAidLetsASettledSceneSleepAndStillFollowsARedeal) {
+    Engine::Log::SetEcho(false);
+    for (const bool aid : {false, true}) {
+        GameRun run("");
+        run.world.Prefs().SetInt("ColorAid", aid ? 1 : 0);
+        run.world.Prefs().SetInt("LVLPRGRS", 5);
+        run.world.Prefs().SetInt("TotalCoins", 5000);
+        ASSERT_TRUE(run.world.LoadSceneFileNow(kLevel).empty());
+        run.Do("step 20");
+        EXPECT_EQ(run.AidShown(), aid);
+        EXPECT_GT(run.world.QuietFor(), 1.0) << "the settled level with the aid " << (aid ? "on" : "off");
+        ASSERT_TRUE(run.Click("PowerUps/Buttons/ShuffleVehicles"));
+        run.Do("step 0.5");
+        ASSERT_TRUE(run.Click("PowerUps/Panel/UseWithCoins"));
+        run.Do("step 20");
+        EXPECT_GT(run.world.QuietFor(), 1.0) << "after the re-deal, with the aid " << (aid ? "on" : "off");
+        const ColorSymbols& symbols = *run.world.Find("Settings")->GetComponent<ColorSymbols>();
+        for (const auto& v : Lumo::Scripts::VehicleController::instance->vehicles) {
+            if (!v->gameObject->ActiveInHierarchy()) continue;
+            const Engine::Transform* symbol = v->transform->Find(ColorSymbols::SymbolName);
+            if (!aid) {
+                EXPECT_TRUE(!symbol || !symbol->gameObject->GetComponent<Engine::SpriteRenderer>()->enabled);
+                continue;
+            }
+            ASSERT_NE(symbol, nullptr) << v->gameObject->name;
+            EXPECT_EQ(symbol->gameObject->GetComponent<Engine::SpriteRenderer>()->sprite,
+                      symbols.SymbolOf(v->vehicleColor))
+                << v->gameObject->name;
+        }
+    }
+    GameRun run("");
+    run.world.Prefs().SetInt("ColorAid", 1);
+    ASSERT_TRUE(run.world.LoadSceneNow(kMapIndex).empty());
+    run.Do("step 20");
+    EXPECT_GT(run.world.QuietFor(), 1.0) << "the map with the aid on";
 }
 
 }  // namespace

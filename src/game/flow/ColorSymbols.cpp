@@ -1,10 +1,10 @@
 #include "game/flow/ColorSymbols.h"
 
 #include "engine/render/MeshRenderer.h"
-#include "engine/routine/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/flow/ColorSymbolsSystem.h"
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
@@ -52,13 +52,9 @@ void ColorSymbols::Awake() {
     shown = PlayerPrefsManager::GetSwitch(GetWorld().Prefs(), PlayerPrefsManager::ColorAid, false);
 }
 
-void ColorSymbols::Start() { Engine::StartCoroutine(*this, EveryFrame()); }
-
-Engine::Routine ColorSymbols::EveryFrame() {
-    for (;;) {
-        Refresh();
-        co_await Engine::NextFrame();
-    }
+void ColorSymbols::Start() {
+    GetWorld().System<ColorSymbolsSystem>().Add(*this);
+    Refresh();
 }
 
 void ColorSymbols::SetShown(bool value) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/render/SpriteRenderer.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
@@ -22,10 +21,11 @@ class Vehicle;
 ///
 /// The symbols are sprites, one per colour in colour order, white with a dark edge so they read
 /// on every body colour; they lie flat and stay the right way up on the screen however the
-/// vehicle or figure turns. Each frame the component gives a symbol to every vehicle of the
-/// roster and every queued passenger it has not seen yet (an object "ColorSymbol" added under
-/// it), and sets every symbol it made to the current colour of its owner, so the symbols follow
-/// both re-deals and the passenger sort on the frame they happen. A boarded passenger's symbol
+/// vehicle or figure turns. At the end of each frame (`ColorSymbolsSystem`, which keeps no frame
+/// coming of its own) the component gives a symbol to every vehicle of the roster and every
+/// queued passenger it has not seen yet (an object "ColorSymbol" added under it), and sets every
+/// symbol it made to the current colour of its owner, so the symbols follow both re-deals and
+/// the passenger sort on the frame they happen. A boarded passenger's symbol
 /// goes out (its vehicle shows the same one). In a scene without a roster or a passenger queue
 /// (the map) it has nothing to mark. The saved switch "ColorAid" is read when the component is
 /// created; the settings panel turns the aid on and off through `SetShown`.
@@ -47,7 +47,7 @@ public:
 
     /// Reads the saved switch.
     void Awake() override;
-    /// Starts the per-frame marking.
+    /// Joins the per-frame marking.
     void Start() override;
 
     /// Shows (true) or hides (false) every symbol, at once.
@@ -76,7 +76,6 @@ private:
         Engine::Ref<Engine::SpriteRenderer> symbol;
     };
 
-    Engine::Routine EveryFrame();
     Engine::SpriteRenderer* AddSymbol(Engine::Component& owner, bool onRoof);
     void Update(Marked& marked, ColorEnum color, bool visible);
 

@@ -11,6 +11,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/PowerUps.h"
 #include "game/flow/ColorSymbols.h"
+#include "game/flow/ColorSymbolsSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SettingsPanel.h"
@@ -85,6 +86,7 @@ void RegisterGameComponents() {
 
 void InstallGameSystems() {
     Engine::SystemRegistry::Install<PublicComponentCenter::PublisherServices>("PublisherServices");
+    Engine::SystemRegistry::Install<Scripts::ColorSymbolsSystem>("ColorSymbolsSystem");
 }
 
 }  // namespace Lumo
