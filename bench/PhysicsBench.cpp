@@ -7,10 +7,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <vector>
 
@@ -117,3 +118,8 @@ void BM_Raycast100(benchmark::State& state) {
 BENCHMARK(BM_Raycast100);
 
 }  // namespace
+
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Engine::InstallEngineSystems();
+}

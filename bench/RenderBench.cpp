@@ -4,14 +4,17 @@
 // video driver unless another is chosen).
 
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "platform/GameApp.h"
 #include "platform/SdlWindow.h"
 #include "render/ProceduralAnimation.h"
+#include "render/RenderSetup.h"
 #include "render/Renderer.h"
 #include "render/SceneDrawList.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -74,3 +77,11 @@ void BM_CrowdFrameFinished(benchmark::State& state) { Frame(state, true); }
 BENCHMARK(BM_CrowdFrameFinished)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Engine::InstallRenderSystems();
+}

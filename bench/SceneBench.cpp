@@ -4,13 +4,14 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -39,9 +40,6 @@ public:
     std::string label;
     static void DeclareFields(Engine::Fields<BenchMarker>& f) { f.Add("label", &BenchMarker::label); }
 };
-
-LUMO_REGISTER_COMPONENT(BenchVehicle, "BenchVehicle");
-LUMO_REGISTER_COMPONENT(BenchMarker, "BenchMarker");
 
 constexpr int kRows = 30;
 constexpr int kCarsPerRow = 9;  // 30 rows + 270 cars = 300 objects
@@ -119,3 +117,10 @@ void BM_Frame300(benchmark::State& state) {
 BENCHMARK(BM_Frame300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Engine::InstallEngineSystems();
+    Engine::ComponentRegistry::Register<BenchVehicle>("BenchVehicle");
+    Engine::ComponentRegistry::Register<BenchMarker>("BenchMarker");
+}

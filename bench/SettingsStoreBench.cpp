@@ -3,6 +3,7 @@
 // whole burst in one write at the end of the frame.
 
 #include "engine/store/SettingsStore.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -48,3 +49,6 @@ void BM_WinBurst(benchmark::State& state) {
 BENCHMARK(BM_WinBurst)->ArgsProduct({{1, 0}, {1000, 200000}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The store needs no world, so nothing is registered or installed.
+void SetUpBench() {}

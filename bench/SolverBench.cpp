@@ -2,6 +2,7 @@
 // advance, and a whole deal as `lumopark-level solve` does it (a fresh seeded run of the level,
 // its walk-in, then the search).
 
+#include "bot/BotSetup.h"
 #include "bot/Deal.h"
 #include "bot/LevelModel.h"
 #include "bot/LevelSession.h"
@@ -10,6 +11,9 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -113,3 +117,11 @@ void BM_DealAndSolveLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_DealAndSolveLargestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
+}

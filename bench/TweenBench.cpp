@@ -1,14 +1,15 @@
 // One frame with 300 running tweens of every kind the game uses, and the number of heap
 // allocations such a frame makes once everything has started (it should be none).
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
 #include "engine/tween/Tweens.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchMain.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -84,3 +85,8 @@ void BM_WorldFrame300Tweens(benchmark::State& state) {
 BENCHMARK(BM_WorldFrame300Tweens);
 
 }  // namespace
+
+void SetUpBench() {
+    Engine::RegisterEngineComponents();
+    Engine::InstallEngineSystems();
+}

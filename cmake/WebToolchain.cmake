@@ -12,11 +12,6 @@ else()
 endif()
 include("${LUMO_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
-# Components register themselves from static initialisers, so the game links whole archives;
-# wasm-ld understands the same flags as GNU ld.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-
 # The engine catches errors escaping hooks, so C++ exceptions must work (emscripten's default
 # aborts on the first throw).
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")

@@ -2,6 +2,7 @@
 // fixed rotation of the seven colours and rewritten; the writer either refuses with a reason or
 // returns a text that loads with exactly those colours (it checks that itself, and so does this).
 
+#include "FuzzSetup.h"
 #include "ColourWriter.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -16,6 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);
+    SetUpFuzzWorlds();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // mutated scenes still meet real templates and materials. Refusals are fine; crashes, leaks,
 // undefined behaviour and hangs are not.
 
+#include "FuzzSetup.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
@@ -56,6 +57,7 @@ const fs::path& TemplateAssets() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);
+    SetUpFuzzWorlds();
     TemplateAssets();
     return 0;
 }

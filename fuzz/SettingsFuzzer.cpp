@@ -1,6 +1,7 @@
 // Feeds the settings store's file reader. Each text becomes the settings file; the store must
 // open it (or set it aside), and what it kept must survive a write and a second open unchanged.
 
+#include "FuzzSetup.h"
 #include "engine/log/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -43,6 +44,7 @@ const fs::path& PrefsFile() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);
+    SetUpFuzzWorlds();
     PrefsFile();
     return 0;
 }

@@ -5,6 +5,7 @@
 // has played half a second: `step` and `drag` lines asking for more than a quarter of a second,
 // and `bot on` (whose planner thinks for up to two seconds), are skipped.
 
+#include "FuzzSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/SimDriver.h"
@@ -39,6 +40,7 @@ bool TakesLong(const std::string& line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetEcho(false);
+    SetUpFuzzWorlds();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // command per line from stdin and answers each with one JSON line (see docs/sim.md).
 
 #include "bot/BotPlayer.h"
+#include "bot/BotSetup.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioOutput.h"
 #include "engine/driver/LaunchOptions.h"
@@ -9,6 +10,8 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -26,6 +29,11 @@ int main(int argc, char** argv) {
     }
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
 
     // Opening the settings may warn about a damaged file: the first reply shows that too.
     const std::size_t logMark = Engine::Log::Count();
@@ -40,7 +48,7 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::cerr << "lumopark-sim: " << e << "\n";
         return 1;
     }
-    // The bot player is a system of every world; the flag only switches it on.
+    // The bot player is a system of this program's worlds; the flag only switches it on.
     if (bot) world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
 
     std::string line;

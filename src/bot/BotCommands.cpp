@@ -16,10 +16,4 @@ nlohmann::json BotCommands::Bot(Engine::SimDriver& driver, const std::vector<std
     return {{"bot", bot.Status()}};
 }
 
-namespace {
-
-const bool registered = Engine::SimCommandRegistry::AddCommand("bot", "bot [on|off]", BotCommands::Bot);
-
-}  // namespace
-
 }  // namespace Lumo::Bot

@@ -11,7 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -253,7 +252,5 @@ void BotPlayer::PlayOtherScene() {
         if (PressField(*map, "_playButton")) wait = SceneSettle;
     }
 }
-
-LUMO_REGISTER_SYSTEM(BotPlayer, Engine::FramePhase::Input, -10);
 
 }  // namespace Lumo::Bot

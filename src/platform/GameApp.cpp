@@ -1,22 +1,17 @@
 #include "platform/GameApp.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/input/PointerInput.h"
-#include "engine/log/Log.h"
-#include "engine/random/SeedSource.h"
-#include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "platform/FrameLoop.h"
+#include "platform/GameStart.h"
 #include "platform/MixerAudioOutput.h"
 #include "platform/SdlInputBridge.h"
 #include "platform/SdlWindow.h"
-#include "render/FontLocator.h"
 #include "render/PngWriter.h"
 #include "render/Renderer.h"
 
 #include <SDL.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -43,59 +38,40 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start(std::string& error) {
-    std::string fontError;
-    const std::string fontFile = FontLocator::Find(options.font, fontError);
-    if (fontFile.empty()) {
-        error = fontError;
-        return false;
-    }
-
-    SdlInputBridge::ConfigureHints();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return false;
-    }
-    sdlStarted = true;
-    WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.hidden = options.offscreen;
-    settings.forceCore = options.glCore;
-    window = std::make_unique<SdlWindow>();
-    if (!window->Open(settings, error)) return false;
-    renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(&SdlWindow::GetProcAddress, window->Dialect(), fontFile, error)) {
-        error = "cannot set up drawing with " + window->Description() + ": " + error;
-        return false;
-    }
-
-    if (options.stats) std::printf("lumopark: drawing with %s%s\n", window->Description().c_str(), window->Vsync() ? ", vsync" : "");
-
-    if (options.common.seed) SeedSource::SetSeed(*options.common.seed);
-    world = std::make_unique<World>(WorldOptions{options.common.assetsDir, options.common.prefsFile});
-    if (!options.offscreen) {
-        std::string soundError;
-        if (auto output = MixerAudioOutput::Open(soundError))
-            world->System<Audio>().SetOutput(std::move(output));
-        else
-            Log::Write(soundError + "; the game plays silent");
-    }
-    bridge = std::make_unique<SdlInputBridge>(*window, world->System<PointerInput>());
-    bridge->UpdateScreenSize();
-
-    std::vector<std::string> errors;
-    if (!options.common.sceneFile.empty())
-        errors = world->LoadSceneFileNow(options.common.sceneFile);
-    else if (world->Scenes().Count() > 0)
-        errors = world->LoadSceneNow(0);
-    else
-        errors.push_back("no scenes listed in " + options.common.assetsDir + "/scenes/list.json");
-    if (!errors.empty()) {
-        error = errors.front();
-        for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
-        return false;
-    }
-    return true;
+    GameStart::Steps steps;
+    steps.font = options.font;
+    steps.openSurface = [this](GlDialect& dialect, std::string& why) {
+        SdlInputBridge::ConfigureHints();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            why = std::string("cannot start SDL video: ") + SDL_GetError();
+            return false;
+        }
+        sdlStarted = true;
+        WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.hidden = options.offscreen;
+        settings.forceCore = options.glCore;
+        window = std::make_unique<SdlWindow>();
+        if (!window->Open(settings, why)) return false;
+        dialect = window->Dialect();
+        return true;
+    };
+    steps.glLoader = &SdlWindow::GetProcAddress;
+    steps.surfaceName = [this] { return window->Description(); };
+    steps.seed = options.common.seed;
+    steps.world = WorldOptions{options.common.assetsDir, options.common.prefsFile};
+    steps.attach = [this](World& w) {
+        if (options.stats)
+            std::printf("lumopark: drawing with %s%s\n", window->Description().c_str(),
+                        window->Vsync() ? ", vsync" : "");
+        bridge = std::make_unique<SdlInputBridge>(*window, w.System<PointerInput>());
+        bridge->UpdateScreenSize();
+    };
+    // Offscreen captures are silent and say nothing about it.
+    if (!options.offscreen) steps.openSound = [](std::string& why) { return MixerAudioOutput::Open(why); };
+    steps.sceneFile = options.common.sceneFile;
+    return GameStart(std::move(steps), renderer, world).RunAll(error);
 }
 
 bool GameApp::RunScript(std::string& error) {
@@ -127,25 +103,9 @@ bool GameApp::Capture() {
         std::cerr << "lumopark: " << error << "\n";
         return false;
     }
-    std::cout << "lumopark: wrote " << options.screenshot << " (" << size.x << "x" << size.y << ") at "
-              << world->Time() << " s" << std::endl;
+    std::cout << "lumopark: wrote " << options.screenshot << " (" << size.x << "x" << size.y << ") at " << world->Time()
+              << " s" << std::endl;
     return true;
-}
-
-void GameApp::CountStats(double dt, double update, double draw, int drawCalls, std::int64_t triangles) {
-    StatsWindow& s = statsWindow;
-    ++s.frames;
-    s.seconds += dt;
-    s.update += update;
-    s.draw += draw;
-    s.drawCalls = drawCalls;
-    s.triangles = triangles;
-    if (s.seconds < 1.0) return;
-    std::printf("stats: %d frames in %.2f s, frame %.2f ms, update %.3f ms, render %.3f ms, %d draw calls, %lld triangles\n",
-                s.frames, s.seconds, 1000.0 * s.seconds / s.frames, 1000.0 * s.update / s.frames,
-                1000.0 * s.draw / s.frames, s.drawCalls, static_cast<long long>(s.triangles));
-    std::fflush(stdout);
-    s = StatsWindow{};
 }
 
 bool GameApp::Frame(double dt) {
@@ -162,7 +122,10 @@ bool GameApp::Frame(double dt) {
     const Uint64 t1 = SDL_GetPerformanceCounter();
     FrameStats stats = renderer->Render(*world, window->DrawableSize());
     const Uint64 t2 = SDL_GetPerformanceCounter();
-    if (options.stats) CountStats(dt, Seconds(t0, t1), Seconds(t1, t2), stats.drawCalls, stats.triangles);
+    if (times.Add(dt, Seconds(t0, t1), Seconds(t1, t2), stats.drawCalls, stats.triangles) && options.stats) {
+        std::printf("%s\n", times.Line().c_str());
+        std::fflush(stdout);
+    }
 
     if (options.at && world->Time() + 1e-9 >= *options.at) {
         if (!options.screenshot.empty() && !Capture()) exitCode = 1;

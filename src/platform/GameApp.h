@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameTimes.h"
 #include "platform/GameOptions.h"
 
 #include <cstdint>
@@ -15,11 +16,11 @@ class World;
 
 /// The desktop game: SDL window, renderer, sound, pointer input and the world, run frame by frame.
 ///
-/// `Start` opens the window and GL context, the renderer with its font, the sound device (the
-/// game goes on silent, with one log line, when there is none or when running offscreen) and
-/// the first scene (build index 0, or the scene file given). `Run` plays the driver script if
-/// one was given and then runs frames until the window is closed, or until the capture time is
-/// reached. A frame handles SDL's events, runs the world's frame and draws it.
+/// `Start` (the shells' shared GameStart sequence) opens the window and GL context, the renderer with its font, the
+/// sound device (the game goes on silent, with one log line, when there is none or when running offscreen) and the
+/// first scene (build index 0, or the scene file given). `Run` plays the driver script if one was given and then runs
+/// frames until the window is closed, or until the capture time is reached. A frame handles SDL's events, runs the
+/// world's frame and draws it.
 class GameApp {
 public:
     /// A game with the given options; nothing opens before Start.
@@ -48,7 +49,6 @@ public:
 
 private:
     bool Capture();
-    void CountStats(double dt, double update, double draw, int drawCalls, std::int64_t triangles);
 
     GameOptions options;
     bool sdlStarted = false;
@@ -58,13 +58,7 @@ private:
     std::unique_ptr<SdlInputBridge> bridge;
     bool quit = false;
     int exitCode = 0;
-
-    struct StatsWindow {
-        int frames = 0;
-        double seconds = 0.0, update = 0.0, draw = 0.0;
-        int drawCalls = 0;
-        std::int64_t triangles = 0;
-    } statsWindow;
+    FrameTimes times;
 };
 
 }  // namespace Engine

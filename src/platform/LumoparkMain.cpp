@@ -1,7 +1,10 @@
 // lumopark: the game in a desktop window (or offscreen for captures), started at build index 0.
 
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
 #include "platform/GameApp.h"
 #include "platform/GameOptions.h"
+#include "render/RenderSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -14,6 +17,11 @@ int main(int argc, char** argv) {
         std::cerr << Engine::GameOptions::Usage() << "\n";
         return 2;
     }
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Engine::InstallRenderSystems();
     Engine::GameApp app(std::move(options));
     std::string error;
     if (!app.Start(error)) {

@@ -2,14 +2,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
-
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -112,7 +110,8 @@ void ProceduralAnimation::Process(double) {
                 if (!animator) continue;
                 Style style = StyleOf(*animator);
                 if (style == Style::Figure && !figures.count(animator))
-                    figures.emplace(animator, FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
+                    figures.emplace(animator,
+                                    FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
                 if (style != Style::GarageDoor || !animator->IsTriggerSet(kOpen)) continue;
                 animator->ConsumeTrigger(kOpen);
                 const double now = world.Time();
@@ -150,7 +149,8 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
                 const DoorCycle* cycle = FindCycle(*animator);
                 return cycle ? DoorPose(DoorOpenness(world.Time() - cycle->start)) : glm::mat4(1.0f);
             }
-            case Style::None: return glm::mat4(1.0f);
+            case Style::None:
+                return glm::mat4(1.0f);
         }
     }
     Limb limb = LimbOf(object.name);
@@ -160,7 +160,5 @@ glm::mat4 ProceduralAnimation::PoseOf(const GameObject& object) const {
     if (!animator || StyleOf(*animator) != Style::Figure) return glm::mat4(1.0f);
     return LimbPose(limb, animator->GetBool(kWalk), animator->GetBool(kSit), world.Time(), Phase(*animator));
 }
-
-LUMO_REGISTER_SYSTEM(ProceduralAnimation, FramePhase::Contacts, 2000);
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #include "services/AdEventManager.h"
 
 #include "engine/random/SystemRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "services/AutoEvent.h"
 #include "services/PublisherServices.h"
@@ -63,5 +62,3 @@ void AdEventManager::OnDisable() {
 }
 
 }  // namespace AdEvent
-
-LUMO_REGISTER_COMPONENT(AdEvent::AdEventManager, "AdEventManager");

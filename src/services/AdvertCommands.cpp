@@ -46,8 +46,4 @@ nlohmann::json AdvertCommands::Ads(Engine::SimDriver& driver) {
     return list;
 }
 
-static const bool adCommandRegistered =
-    Engine::SimCommandRegistry::AddCommand("ad", "ad reward|close", &AdvertCommands::Ad);
-static const bool adsFieldRegistered = Engine::SimCommandRegistry::AddReplyField("ads", &AdvertCommands::Ads);
-
 }  // namespace PublicComponentCenter

@@ -1,6 +1,5 @@
 #include "services/Notification.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -66,5 +65,3 @@ std::string Notification::Message() const { return label.Alive() ? label->GetTex
 glm::vec4 Notification::Background() const { return background.Alive() ? background->color : glm::vec4(0.0f); }
 
 }  // namespace AdEvent
-
-LUMO_REGISTER_COMPONENT(AdEvent::Notification, "Notification");

@@ -1,6 +1,5 @@
 #include "services/PublisherServices.h"
 
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 #include "services/StandInAdvertProvider.h"
 
@@ -21,7 +20,5 @@ std::vector<AdRequest> PublisherServices::RequestsSinceLastReport() {
 }
 
 void PublisherServices::Process(double dt) { ad.Provider().Advance(dt); }
-
-LUMO_REGISTER_SYSTEM(PublisherServices, Engine::FramePhase::Tweens, 100);
 
 }  // namespace PublicComponentCenter

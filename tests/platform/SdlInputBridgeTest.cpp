@@ -22,11 +22,10 @@ public:
     void OnMouseDown() override { ++taps; }
 };
 
-LUMO_REGISTER_COMPONENT(TapCounter, "TapCounter");
-
 class SdlInputBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TapCounter>("TapCounter");
         Engine::GameOptions options;
         options.common.assetsDir = LUMO_TEST_FIXTURES "/platform";
         options.common.sceneFile = LUMO_TEST_FIXTURES "/platform/scenes/tap.json";

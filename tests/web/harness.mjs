@@ -40,13 +40,16 @@ export function whyNotRunnable() {
   return null;
 }
 
-/** Starts tools/web/serve.py on a free loopback port for `site`; resolves to { url, stop }. */
-export function startServer(site = siteDir) {
-  const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', '0', '--quiet', site], {
+/**
+ * Starts tools/web/serve.py for `site` on a loopback port (a free one unless `port` is given);
+ * resolves to { url, port, stop }.
+ */
+export function startServer(site = siteDir, port = 0) {
+  const child = spawn('python3', [path.join(repoRoot, 'tools', 'web', 'serve.py'), '--port', String(port), '--quiet', site], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   // However this process ends (a failed hook, an uncaught error), the server goes with it.
-  const killChild = () => { if (child.exitCode === null) child.kill(); };
+  const killChild = () => { if (child.exitCode === null && child.signalCode === null) child.kill(); };
   process.once('exit', killChild);
   return new Promise((resolve, reject) => {
     let out = '';
@@ -63,9 +66,11 @@ export function startServer(site = siteDir) {
       clearTimeout(timer);
       resolve({
         url: match[1],
+        port: Number(new URL(match[1]).port),
         stop: () => new Promise((done) => {
           process.removeListener('exit', killChild);
-          if (child.exitCode !== null) return done();
+          // Stopped already (ended by itself or by a signal): nothing to wait for.
+          if (child.exitCode !== null || child.signalCode !== null) return done();
           child.once('exit', () => done());
           child.kill();
         }),
@@ -88,10 +93,16 @@ export async function launchBrowser() {
     '--disable-component-update',
     '--disable-sync',
     '--no-first-run',
+    // As on a phone: sound waits for the player's first gesture.
+    '--autoplay-policy=user-gesture-required',
   ];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+  // The test tool lets pages play sound at once by default; a phone does not.
+  return chromium.launch({
+    executablePath: findChromium(), headless: true, args,
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+  });
 }
 
 /** A phone-sized page with touch; console lines are collected in `page.lines`. */
@@ -99,7 +110,11 @@ export async function openPhone(browser, viewport = { width: 390, height: 844 })
   const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
   const page = await context.newPage();
   page.lines = [];
-  page.on('console', (message) => page.lines.push(message.text()));
+  page.messages = [];
+  page.on('console', (message) => {
+    page.lines.push(message.text());
+    page.messages.push({ type: message.type(), text: message.text() });
+  });
   page.on('pageerror', (error) => page.lines.push(`pageerror: ${error.message}`));
   return { context, page };
 }
@@ -230,4 +245,60 @@ export async function screenshot(page, file) {
   const png = await page.screenshot({ type: 'png' });
   if (file) fs.writeFileSync(file, png);
   return decodePng(png);
+}
+
+/**
+ * The tutorial's vehicle of `step` (0, 1, 2) wherever it stands now: its path, whether it is
+ * shown and whether its collider takes taps. Both questions are asked within one page task, so
+ * no frame moves the vehicle in between.
+ */
+export function tutorialVehicle(page, step) {
+  return page.evaluate((s) => {
+    const at = window.lumo.probe('dump Helper').objects[0].components.Helper.vehicleColliders[s];
+    const entry = window.lumo.probe(`dump ${at}`).objects[0];
+    return { path: at, shown: entry.shown, tappable: entry.components.BoxCollider.enabled };
+  }, step);
+}
+
+/**
+ * Taps the tutorial's vehicle of `step` by touch once the tutorial lets it be tapped, checks the
+ * tap reached the game as one press and one release on it, and waits for it to park.
+ */
+export async function tapTutorialVehicle(page, step) {
+  const vehiclePath = await until(page, `the tutorial to let vehicle ${step} be tapped`, async () => {
+    const now = await tutorialVehicle(page, step);
+    return now.tappable && now.path;
+  });
+  const before = await probe(page, 'state');
+  const at = await probe(page, `point ${vehiclePath}`);
+  if (!at.onScreen) throw new Error(`${vehiclePath} is not on screen`);
+  const box = await canvasBox(page);
+  await page.touchscreen.tap(box.left + at.x, box.top + at.y);
+  const pressed = await until(page, 'the tap to reach the game', async () => {
+    const s = await probe(page, 'state');
+    return s.releases > before.releases && s;
+  });
+  if (pressed.presses !== before.presses + 1 || pressed.releases !== before.releases + 1)
+    throw new Error(`one tap made ${pressed.presses - before.presses} presses, ${pressed.releases - before.releases} releases`);
+  if (pressed.hit !== vehiclePath) throw new Error(`the tap landed on ${pressed.hit}, not ${vehiclePath}`);
+  // A vehicle let out of the lot parks as a child of its slot.
+  const name = vehiclePath.split('/').pop();
+  await until(page, `${name} to park`, async () => {
+    const now = await tutorialVehicle(page, step);
+    return now.path.startsWith('Parking/') || !now.shown;
+  });
+}
+
+/** The level screen's UIManager (it names the win panel, the next button and the caption). */
+export async function screenUi(page) {
+  return (await probe(page, 'dump')).objects.find((o) => o.components.UIManager).components.UIManager;
+}
+
+/** Wins the tutorial (Level_01) by tapping its three vehicles and waits for the win panel. */
+export async function winTutorial(page) {
+  const steps = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders.length;
+  if (steps !== 3) throw new Error(`the tutorial has ${steps} vehicles, not 3`);
+  for (let step = 0; step < steps; ++step) await tapTutorialVehicle(page, step);
+  const ui = await screenUi(page);
+  await until(page, 'the win panel', async () => (await dumpOne(page, ui.winPanel)).shown);
 }

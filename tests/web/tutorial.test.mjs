@@ -7,8 +7,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, shareNear, startServer, until,
-  waitReady, WAIT, whyNotRunnable,
+  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, screenUi, shareNear, startServer,
+  tapTutorialVehicle, until, waitReady, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
 const skip = whyNotRunnable();
@@ -48,8 +48,7 @@ describe('the browser build', { skip: skip || false }, () => {
       assert.equal(await page.evaluate(() => localStorage.getItem('LumoPark/LVLPRGRS')), null);
 
       // The level screen's UIManager names its win panel, next button and caption.
-      const screenUi = async () => (await probe(page, 'dump')).objects.find((o) => o.components.UIManager).components.UIManager;
-      const ui = await screenUi();
+      const ui = await screenUi(page);
       const banner = (await probe(page, `dump ${ui.winPanel}`)).objects.find((o) => o.name === 'Banner').path;
       const next = ui.btnNext;
       const green = rgb('#2EAD5B');
@@ -57,38 +56,9 @@ describe('the browser build', { skip: skip || false }, () => {
       const place = (r) => ({ x: box.left + r.x, y: box.top + r.y, width: r.width, height: r.height });
       const start = await screenshot(page, path.join(shots, 'start.png'));
 
-      // The tutorial's references name its vehicles wherever they stand now; both questions are
-      // asked within one page task, so no frame moves the vehicle in between.
-      const tutorialVehicle = (step) => page.evaluate((s) => {
-        const at = window.lumo.probe('dump Helper').objects[0].components.Helper.vehicleColliders[s];
-        const entry = window.lumo.probe(`dump ${at}`).objects[0];
-        return { path: at, shown: entry.shown, tappable: entry.components.BoxCollider.enabled };
-      }, step);
       const steps = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders.length;
       assert.equal(steps, 3);
-      for (let step = 0; step < steps; ++step) {
-        const vehiclePath = await until(page, `the tutorial to let vehicle ${step} be tapped`, async () => {
-          const now = await tutorialVehicle(step);
-          return now.tappable && now.path;
-        });
-        const before = await probe(page, 'state');
-        const at = await probe(page, `point ${vehiclePath}`);
-        assert.ok(at.onScreen, `${vehiclePath} is on screen`);
-        await page.touchscreen.tap(box.left + at.x, box.top + at.y);
-        const pressed = await until(page, 'the tap to reach the game', async () => {
-          const s = await probe(page, 'state');
-          return s.releases > before.releases && s;
-        });
-        assert.equal(pressed.presses, before.presses + 1, 'one tap is one press');
-        assert.equal(pressed.hit, vehiclePath, 'the tap landed on the vehicle');
-        assert.equal(pressed.releases, before.releases + 1, 'one tap is one release');
-        // A vehicle let out of the lot parks as a child of its slot.
-        const name = vehiclePath.split('/').pop();
-        await until(page, `${name} to park`, async () => {
-          const now = await tutorialVehicle(step);
-          return now.path.startsWith('Parking/') || !now.shown;
-        });
-      }
+      for (let step = 0; step < steps; ++step) await tapTutorialVehicle(page, step);
 
       // Frame figures of the last second of play, while the passengers board and the vehicles leave.
       const playing = (await probe(page, 'state')).frames;
@@ -118,7 +88,7 @@ describe('the browser build', { skip: skip || false }, () => {
       assert.equal(state.prefs.LVLPRGRS, 2, 'the game read the advanced counter back');
       // A relaunch at counter 2 opens the level after the counter (level 3).
       assert.equal(state.scene.name, 'Level_03');
-      const caption = (await dumpOne(page, (await screenUi()).levelText)).components.Text.text;
+      const caption = (await dumpOne(page, (await screenUi(page)).levelText)).components.Text.text;
       assert.equal(caption, '关卡 2');
     } finally {
       await context.close();

@@ -7,12 +7,15 @@
 #include "GameRenderer.h"
 #include "LevelValidator.h"
 #include "SolveRun.h"
+#include "bot/BotSetup.h"
 #include "bot/LevelSession.h"
 #include "engine/log/Log.h"
 #include "engine/serial/SceneLoader.h"
+#include "engine/setup/EngineSetup.h"
 #include "engine/store/AtomicFile.h"
 #include "game/level/LevelDesignCommands.h"
 #include "game/level/VehicleController.h"
+#include "game/setup/GameSetup.h"
 #include "game/vehicles/Vehicle.h"
 
 #include <cstdio>
@@ -322,6 +325,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Log::SetEcho(false);
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
     if (a.command == "validate") return Validate(a);
     if (a.command == "deal" || a.command == "changecolor") return Deal(a);
     if (a.command == "render") return Render(a, argv[0]);

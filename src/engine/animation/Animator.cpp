@@ -1,13 +1,10 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 #include <cstdint>
 #include <unordered_map>
-
-LUMO_REGISTER_COMPONENT(Engine::Animator, "Animator");
 
 namespace Engine {
 

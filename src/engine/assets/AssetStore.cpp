@@ -71,10 +71,9 @@ std::map<std::string, AssetKind>& AssetStore::Kinds() {
     return kinds;
 }
 
-bool AssetStore::RegisterKind(AssetKind kind) {
+void AssetStore::RegisterKind(AssetKind kind) {
     std::string name = kind.name;
     Kinds()[name] = std::move(kind);
-    return true;
 }
 
 const AssetKind* AssetStore::FindKind(const std::string& name) {

@@ -23,7 +23,8 @@ class World;
 /// files see only other files, since they are loaded once and shared by every scene. Assets from files
 /// are loaded once and kept for the whole run, so run-time state kept in them (a material
 /// holder's lookup) outlives a scene. Templates are object trees that are never shown; they are
-/// only cloned. Asset kinds register themselves with `RegisterKind`.
+/// only cloned. Each program registers the asset kinds it reads with `RegisterKind` at start-up
+/// (Engine::RegisterEngineComponents for the engine's own).
 class AssetStore {
 public:
     /// A store reading files below `root`; templates are built for `world`.
@@ -50,7 +51,7 @@ public:
         if (error) *error = err;
         return std::static_pointer_cast<T>(a);
     }
-    /// Longest chain of templates each using the next (a real level uses three).
+    /// Longest chain of templates each using the next (a real level uses two).
     static constexpr std::size_t kMaxTemplateNesting = 16;
 
     /// The template called `name`; null (and `error` set) when missing or broken.
@@ -63,8 +64,8 @@ public:
     /// Drops the assets of a scene whose load failed.
     void AbortScene();
 
-    /// Adds an asset kind; returns true so it can initialise a static.
-    static bool RegisterKind(AssetKind kind);
+    /// Adds an asset kind; a second kind of the same name replaces the first.
+    static void RegisterKind(AssetKind kind);
     /// The kind called `name`, or null.
     static const AssetKind* FindKind(const std::string& name);
     /// The kind producing `type`, or null.

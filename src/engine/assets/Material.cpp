@@ -57,14 +57,15 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, const std:
     return material;
 }
 
-static const bool materialKindRegistered = AssetStore::RegisterKind(AssetKind{
-    "material", "materials", ".json", std::type_index(typeid(Material)),
-    [](const AssetSource& src, AssetStore&, std::string& error) -> std::shared_ptr<Asset> {
-        if (!src.json) {
-            error = "a material is written in JSON";
-            return nullptr;
-        }
-        return Material::FromJson(*src.json, src.name, error);
-    }});
+AssetKind Material::Kind() {
+    return AssetKind{"material", "materials", ".json", std::type_index(typeid(Material)),
+                     [](const AssetSource& src, AssetStore&, std::string& error) -> std::shared_ptr<Asset> {
+                         if (!src.json) {
+                             error = "a material is written in JSON";
+                             return nullptr;
+                         }
+                         return Material::FromJson(*src.json, src.name, error);
+                     }};
+}
 
 }  // namespace Engine

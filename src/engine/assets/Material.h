@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetKind.h"
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace Engine {
@@ -26,6 +26,8 @@ public:
     /// Reads a material from its JSON; null and `error` set when the JSON is not a valid material.
     static std::shared_ptr<Material> FromJson(const nlohmann::json& j, const std::string& defaultName,
                                               std::string& error);
+    /// The asset kind "material" (folder `materials`, `.json` files), for AssetStore::RegisterKind.
+    static AssetKind Kind();
 };
 
 }  // namespace Engine

@@ -3,14 +3,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioOutput.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace Engine {
-
-LUMO_REGISTER_SYSTEM(Audio, FramePhase::Contacts, 100);
 
 namespace {
 

@@ -34,9 +34,10 @@ std::shared_ptr<Asset> LoadSound(const AssetSource& src, AssetStore&, std::strin
     return clip;
 }
 
-const bool registered =
-    AssetStore::RegisterKind(AssetKind{"sound", "sounds", ".wav", std::type_index(typeid(AudioClip)), LoadSound});
-
 }  // namespace
+
+AssetKind AudioClip::Kind() {
+    return AssetKind{"sound", "sounds", ".wav", std::type_index(typeid(AudioClip)), LoadSound};
+}
 
 }  // namespace Engine

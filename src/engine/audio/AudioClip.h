@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetKind.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,8 @@ public:
 
     /// Number of sample frames (samples per channel).
     std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    /// The asset kind "sound" (folder `sounds`, `.wav` files), for AssetStore::RegisterKind.
+    static AssetKind Kind();
 };
 
 }  // namespace Engine

@@ -2,11 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-
-LUMO_REGISTER_COMPONENT(Engine::AudioSource, "AudioSource");
 
 namespace Engine {
 

@@ -2,7 +2,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/driver/SimCommandRegistry.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/World.h"
 
@@ -57,11 +56,7 @@ void RecordingAudioOutput::Clear() {
     reported = 0;
 }
 
-namespace {
-
-// Every driver reply lists the one-shots played since the previous reply, when the driven world
-// records its sounds (lumopark-sim attaches a recording output).
-const bool registered = SimCommandRegistry::AddReplyField("sounds", [](SimDriver& driver) {
+nlohmann::json RecordingAudioOutput::SoundsReply(SimDriver& driver) {
     nlohmann::json list = nlohmann::json::array();
     Audio* audio = driver.GetWorld().GetSystem<Audio>();
     auto* recording = audio ? dynamic_cast<RecordingAudioOutput*>(&audio->Output()) : nullptr;
@@ -69,8 +64,6 @@ const bool registered = SimCommandRegistry::AddReplyField("sounds", [](SimDriver
     for (const AudioEvent& e : recording->TakeUnreportedOneShots())
         list.push_back({{"clip", e.clip}, {"volume", e.volume}});
     return list;
-});
-
-}  // namespace
+}
 
 }  // namespace Engine

@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace Engine {
+
+class SimDriver;
 
 /// What the recording output was asked to do.
 enum class AudioEventKind { OneShot, VoiceStart, VoiceStop };
@@ -59,6 +62,9 @@ public:
     std::vector<AudioEvent> TakeUnreportedOneShots();
     /// Forgets every event.
     void Clear();
+    /// The driver's "sounds" reply field: the one-shots since the previous reply, when the driven
+    /// world records its sounds (lumopark-sim attaches a recording output), else an empty list.
+    static nlohmann::json SoundsReply(SimDriver& driver);
 
 private:
     void Add(AudioEvent event);

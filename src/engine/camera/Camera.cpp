@@ -1,14 +1,10 @@
 #include "engine/camera/Camera.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
-
-LUMO_REGISTER_COMPONENT(Engine::Camera, "Camera");
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 

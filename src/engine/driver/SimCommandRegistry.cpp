@@ -12,14 +12,12 @@ std::map<std::string, SimCommandRegistry::ReplyField>& SimCommandRegistry::Mutab
     return fields;
 }
 
-bool SimCommandRegistry::AddCommand(const std::string& name, const std::string& usage, Handler handler) {
+void SimCommandRegistry::AddCommand(const std::string& name, const std::string& usage, Handler handler) {
     MutableCommands()[name] = Command{usage, std::move(handler)};
-    return true;
 }
 
-bool SimCommandRegistry::AddReplyField(const std::string& name, ReplyField field) {
+void SimCommandRegistry::AddReplyField(const std::string& name, ReplyField field) {
     MutableReplyFields()[name] = std::move(field);
-    return true;
 }
 
 const std::map<std::string, SimCommandRegistry::Command>& SimCommandRegistry::Commands() { return MutableCommands(); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,8 @@ namespace Engine {
 
 class SimDriver;
 
-/// The commands and reply fields of the headless driver, filled by static registrations so that
-/// each part of the program adds its own (`tap` from input, `ad` from the services bridge, ...).
+/// The commands and reply fields of the headless driver. Each part of the program adds its own from
+/// its start-up call (`tap` from the engine's, `ad` from the game's, `bot` from the bot's).
 class SimCommandRegistry {
 public:
     /// Runs a command; returns the reply's extra fields (an object) or raises SimError.
@@ -28,10 +27,10 @@ public:
         Handler handler;
     };
 
-    /// Adds a command; returns true so it can initialise a static.
-    static bool AddCommand(const std::string& name, const std::string& usage, Handler handler);
-    /// Adds a reply field; returns true so it can initialise a static.
-    static bool AddReplyField(const std::string& name, ReplyField field);
+    /// Adds a command; a second command of the same name replaces the first.
+    static void AddCommand(const std::string& name, const std::string& usage, Handler handler);
+    /// Adds a reply field; a second field of the same name replaces the first.
+    static void AddReplyField(const std::string& name, ReplyField field);
     /// Every command by name.
     static const std::map<std::string, Command>& Commands();
     /// Every reply field by name.

@@ -1,13 +1,10 @@
 #include "engine/effects/ParticleEffect.h"
 
 #include "engine/effects/ParticleEffectSystem.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
-
-LUMO_REGISTER_COMPONENT(Engine::ParticleEffect, "ParticleEffect");
 
 void ParticleEffect::OnEnable() {
     playing = true;

@@ -1,14 +1,11 @@
 #include "engine/effects/ParticleEffectSystem.h"
 
 #include "engine/effects/ParticleEffect.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
 
 namespace Engine {
-
-LUMO_REGISTER_SYSTEM(ParticleEffectSystem, FramePhase::Tweens, 100);
 
 ParticleEffectSystem::ParticleEffectSystem(World& world) : world(world) {}
 

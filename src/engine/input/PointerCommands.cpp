@@ -110,12 +110,4 @@ nlohmann::json PointerCommands::Drag(SimDriver& driver, const std::vector<std::s
     return reply;
 }
 
-namespace {
-
-const bool registered = SimCommandRegistry::AddCommand("tap", "tap PATH", PointerCommands::Tap) &&
-                        SimCommandRegistry::AddCommand("tapxy", "tapxy X Y", PointerCommands::TapXY) &&
-                        SimCommandRegistry::AddCommand("drag", "drag X1 Y1 X2 Y2 SECONDS", PointerCommands::Drag);
-
-}  // namespace
-
 }  // namespace Engine

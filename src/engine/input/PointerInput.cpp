@@ -5,15 +5,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Engine {
-
-LUMO_REGISTER_SYSTEM(PointerInput, FramePhase::Input, 0);
 
 PointerInput::PointerInput(World& world) : world(world) {}
 

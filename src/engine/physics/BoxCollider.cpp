@@ -1,11 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
-
-LUMO_REGISTER_COMPONENT(Engine::BoxCollider, "BoxCollider");
 
 namespace Engine {
 

@@ -3,7 +3,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -11,8 +10,6 @@
 #include <numeric>
 
 namespace Engine {
-
-LUMO_REGISTER_SYSTEM(Physics, FramePhase::Contacts, 0);
 
 Physics::Physics(World& world) : world(world) {}
 

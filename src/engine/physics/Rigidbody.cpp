@@ -1,10 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-
-LUMO_REGISTER_COMPONENT(Engine::Rigidbody, "Rigidbody");
 
 namespace Engine {
 

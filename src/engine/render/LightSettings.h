@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
 
 #include <glm/glm.hpp>
 
 namespace Engine {
+
+template <typename C>
+class Fields;
 
 /// The scene's lighting and backdrop: one directional light, an ambient term, the strength of
 /// the blob shadows and the colour the sky is cleared to.
@@ -28,14 +30,7 @@ public:
     glm::vec4 clearColor{0.53f, 0.75f, 0.9f, 1.0f};
 
     /// Declares the stored fields.
-    static void DeclareFields(Fields<LightSettings>& f) {
-        f.Add("direction", &LightSettings::direction)
-            .Add("lightColor", &LightSettings::lightColor)
-            .Add("ambientColor", &LightSettings::ambientColor)
-            .Add("shadowStrength", &LightSettings::shadowStrength)
-            .Add("groundHeight", &LightSettings::groundHeight)
-            .Add("clearColor", &LightSettings::clearColor);
-    }
+    static void DeclareFields(Fields<LightSettings>& f);
 };
 
 }  // namespace Engine

@@ -1,5 +1,14 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 
-LUMO_REGISTER_COMPONENT(Engine::MeshRenderer, "MeshRenderer");
+namespace Engine {
+
+void MeshRenderer::DeclareFields(Fields<MeshRenderer>& f) {
+    f.Add("mesh", &MeshRenderer::mesh)
+        .Add("material", &MeshRenderer::material)
+        .Add("castShadow", &MeshRenderer::castShadow)
+        .Add("enabled", &MeshRenderer::enabled);
+}
+
+}  // namespace Engine

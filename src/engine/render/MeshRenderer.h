@@ -2,12 +2,14 @@
 
 #include "engine/assets/Material.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
 #include "engine/serial/EnumTraits.h"
 
 #include <memory>
 
 namespace Engine {
+
+template <typename C>
+class Fields;
 
 /// The primitive shapes the renderer builds in code, each fitting a unit cube (or unit square)
 /// centred on the object's origin, so the transform's scale gives its size.
@@ -33,12 +35,7 @@ public:
     glm::vec4 Color() const { return material ? material->color : glm::vec4(1.0f); }
 
     /// Declares the stored fields.
-    static void DeclareFields(Fields<MeshRenderer>& f) {
-        f.Add("mesh", &MeshRenderer::mesh)
-            .Add("material", &MeshRenderer::material)
-            .Add("castShadow", &MeshRenderer::castShadow)
-            .Add("enabled", &MeshRenderer::enabled);
-    }
+    static void DeclareFields(Fields<MeshRenderer>& f);
 };
 
 }  // namespace Engine

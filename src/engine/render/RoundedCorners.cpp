@@ -1,5 +1,9 @@
 #include "engine/render/RoundedCorners.h"
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 
-LUMO_REGISTER_COMPONENT(Engine::RoundedCorners, "RoundedCorners");
+namespace Engine {
+
+void RoundedCorners::DeclareFields(Fields<RoundedCorners>& f) { f.Add("radius", &RoundedCorners::radius); }
+
+}  // namespace Engine

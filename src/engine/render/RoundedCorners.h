@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
 
 namespace Engine {
+
+template <typename C>
+class Fields;
 
 /// Rounds the corners of the Image on the same object, so panels and buttons need no artwork.
 ///
@@ -15,7 +17,7 @@ public:
     float radius = 24.0f;
 
     /// Declares the stored fields.
-    static void DeclareFields(Fields<RoundedCorners>& f) { f.Add("radius", &RoundedCorners::radius); }
+    static void DeclareFields(Fields<RoundedCorners>& f);
 };
 
 }  // namespace Engine

@@ -1,12 +1,11 @@
 #include "engine/routine/RoutineRunner.h"
 
-#include <algorithm>
-
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -143,7 +142,5 @@ void StopCoroutine(const Component& owner, const RoutineHandle& handle) {
 }
 
 void StopAllCoroutines(const Component& owner) { owner.GetWorld().System<RoutineRunner>().StopAllCoroutines(owner); }
-
-LUMO_REGISTER_SYSTEM(RoutineRunner, FramePhase::Routines, 0);
 
 }  // namespace Engine

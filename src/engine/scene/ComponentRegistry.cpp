@@ -34,6 +34,11 @@ const ComponentType* ComponentRegistry::FindByTypeId(const std::type_info& type)
 
 const std::map<std::string, std::unique_ptr<ComponentType>>& ComponentRegistry::All() { return ByName(); }
 
+std::string RegisteredNameOf(const std::type_info& type) {
+    const ComponentType* t = ComponentRegistry::FindByTypeId(type);
+    return t ? t->name : ReadableTypeName(type);
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
     const ComponentType* type = Find(name);
     if (!type) return nullptr;

@@ -32,4 +32,9 @@ public:
     }
 };
 
+/// The scene-file name `type` is registered under in ComponentRegistry, or its readable C++ name
+/// when it is not registered. Declared here so that the field codecs can name a component type
+/// without including the registry, which includes them.
+std::string RegisteredNameOf(const std::type_info& type);
+
 }  // namespace Engine

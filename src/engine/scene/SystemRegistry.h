@@ -4,37 +4,39 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
 
-/// The list of per-frame systems every world creates, filled by static registrations in the
-/// systems' own source files (executables link the engine as a whole archive for this).
+/// The per-frame systems every new world creates. A program's main (and each test program) installs
+/// them at start-up: Engine::InstallEngineSystems, then the game's, the renderer's or the bot's
+/// install calls as that program needs. Each system takes its place from the FrameOrder table.
 class SystemRegistry {
 public:
     /// Makes one system for a new world.
     using Factory = std::function<std::unique_ptr<FrameSystem>(World&)>;
 
-    /// Adds a system kind; `order` sorts systems within one phase.
-    static bool Register(FramePhase phase, int order, Factory factory);
-    /// Creates every registered system in `world`.
+    /// Installs the system called `name` in every world made from now on. Installing a name again
+    /// keeps the first; a name the frame order does not hold throws std::logic_error.
+    static void Install(const std::string& name, Factory factory);
+    /// Installs system class S, constructed from `World&`, under `name`.
+    template <typename S>
+    static void Install(const std::string& name) {
+        Install(name, [](World& world) { return std::unique_ptr<FrameSystem>(new S(world)); });
+    }
+    /// The installed systems' names, in frame order.
+    static std::vector<std::string> Installed();
+    /// Creates every installed system in `world`, in frame order. Throws std::logic_error when
+    /// nothing is installed: such a world would silently run no input, tweens or contacts.
     static void CreateAll(World& world);
 
 private:
     struct Entry {
-        FramePhase phase;
-        int order;
+        std::string name;
         Factory factory;
     };
     static std::vector<Entry>& Entries();
 };
 
 }  // namespace Engine
-
-#define LUMO_SYSTEM_CONCAT_INNER(a, b) a##b
-#define LUMO_SYSTEM_CONCAT(a, b) LUMO_SYSTEM_CONCAT_INNER(a, b)
-/// Registers a FrameSystem subclass constructed from `World&`.
-/// Type may be qualified ("Lumo::Scripts::Pathing"); one registration per line.
-#define LUMO_REGISTER_SYSTEM(Type, Phase, Order)                                                       \
-    static const bool LUMO_SYSTEM_CONCAT(lumoSystemRegistered_, __LINE__) = ::Engine::SystemRegistry::Register( \
-        Phase, Order, [](::Engine::World& w) { return std::unique_ptr<::Engine::FrameSystem>(new Type(w)); })

@@ -38,7 +38,7 @@ struct WorldOptions {
 /// deferred destruction). Errors escaping hooks are caught here and logged on one line.
 class World {
 public:
-    /// Builds a world; systems registered with SystemRegistry are created here.
+    /// Builds a world with every system installed in SystemRegistry (throws std::logic_error when none is).
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;

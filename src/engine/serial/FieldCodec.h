@@ -2,7 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/serial/CloneMap.h"
@@ -12,13 +12,12 @@
 #include "engine/serial/FieldPathGuard.h"
 #include "engine/serial/LoadContext.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -74,9 +73,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Load(const nlohmann::json& j, T& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.Error("expected an integer, got " + JsonTypeName(j));
         // A value the field cannot hold is reported rather than wrapped around.
-        const bool fits = j.is_number_unsigned()
-                              ? std::in_range<T>(j.get<std::uint64_t>())
-                              : std::in_range<T>(j.get<std::int64_t>());
+        const bool fits =
+            j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>()) : std::in_range<T>(j.get<std::int64_t>());
         if (!fits) return ctx.Error("integer " + j.dump() + " is out of range for this field");
         v = j.get<T>();
     }
@@ -202,7 +200,7 @@ std::string BindRef(Ref<T>& v, GameObject* found, const std::string& componentTy
                                              : found->GetComponentByTypeName(componentType);
         T* typed = dynamic_cast<T*>(c);
         if (!typed) {
-            std::string wanted = componentType.empty() ? ComponentRegistry::NameOf<T>() : componentType;
+            std::string wanted = componentType.empty() ? RegisteredNameOf(typeid(T)) : componentType;
             return "object \"" + found->Path() + "\" has no " + wanted + " component";
         }
         v = typed;

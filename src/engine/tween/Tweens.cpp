@@ -1,14 +1,13 @@
 #include "engine/tween/Tweens.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -540,7 +539,5 @@ void Tweens::Compact() {
     }
     active.resize(kept);
 }
-
-LUMO_REGISTER_SYSTEM(Tweens, FramePhase::Tweens, 0);
 
 }  // namespace Engine

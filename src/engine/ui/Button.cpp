@@ -1,10 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/scene/ComponentRegistry.h"
-
 namespace Engine {
-
-LUMO_REGISTER_COMPONENT(Engine::Button, "Button");
 
 glm::vec4 Button::TintColor() const {
     if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};

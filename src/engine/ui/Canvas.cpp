@@ -1,13 +1,10 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
-
-LUMO_REGISTER_COMPONENT(Engine::Canvas, "Canvas");
 
 namespace {
 

@@ -1,5 +1,11 @@
 #include "engine/ui/Image.h"
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 
-LUMO_REGISTER_COMPONENT(Engine::Image, "Image");
+namespace Engine {
+
+void Image::DeclareFields(Fields<Image>& f) {
+    f.Add("sprite", &Image::sprite).Add("color", &Image::color).Add("raycastTarget", &Image::raycastTarget);
+}
+
+}  // namespace Engine

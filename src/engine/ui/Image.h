@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
+
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Fields.h"
-#include "engine/ui/Sprite.h"
-
 namespace Engine {
+
+template <typename C>
+class Fields;
 
 /// A picture on a canvas: a sprite stretched over the object's rectangle, tinted by `color`
 /// (no sprite draws a plain rectangle of the colour).
@@ -25,9 +27,7 @@ public:
     bool raycastTarget = true;
 
     /// Declares the stored fields.
-    static void DeclareFields(Fields<Image>& f) {
-        f.Add("sprite", &Image::sprite).Add("color", &Image::color).Add("raycastTarget", &Image::raycastTarget);
-    }
+    static void DeclareFields(Fields<Image>& f);
 };
 
 }  // namespace Engine

@@ -1,12 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
-
-LUMO_REGISTER_COMPONENT(Engine::RectTransform, "RectTransform");
 
 Rect UiPlacement::CanvasRect() const {
     // A negative scale mirrors the rectangle; its corners swap but it still covers the same area.

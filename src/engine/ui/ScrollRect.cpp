@@ -1,13 +1,10 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <algorithm>
-
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
-namespace Engine {
+#include <algorithm>
 
-LUMO_REGISTER_COMPONENT(Engine::ScrollRect, "ScrollRect");
+namespace Engine {
 
 namespace {
 

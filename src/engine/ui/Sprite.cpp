@@ -86,9 +86,8 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
     return sprite;
 }
 
-const bool registered =
-    AssetStore::RegisterKind(AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite});
-
 }  // namespace
+
+AssetKind Sprite::Kind() { return AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite}; }
 
 }  // namespace Engine

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetKind.h"
+
 #include <glm/glm.hpp>
 #include <string>
-
-#include "engine/assets/Asset.h"
 
 namespace Engine {
 
@@ -28,6 +29,8 @@ public:
 
     /// True when a nine-slice border is set.
     bool HasBorder() const { return border != glm::vec4(0.0f); }
+    /// The asset kind "sprite" (folder `sprites`, `.png` files), for AssetStore::RegisterKind.
+    static AssetKind Kind();
 };
 
 }  // namespace Engine

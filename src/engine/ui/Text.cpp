@@ -1,12 +1,9 @@
 #include "engine/ui/Text.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
-
-LUMO_REGISTER_COMPONENT(Engine::Text, "Text");
 
 void Text::SetText(std::string value) { text = std::move(value); }
 

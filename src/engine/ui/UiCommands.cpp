@@ -1,7 +1,5 @@
 #include "engine/ui/UiCommands.h"
 
-#include <sstream>
-
 #include "engine/driver/SimCommandRegistry.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/driver/SimError.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+
+#include <sstream>
 
 namespace Engine {
 
@@ -59,11 +59,5 @@ nlohmann::json UiCommands::Click(SimDriver& driver, const std::vector<std::strin
             {"button", ObjectPaths::UniquePath(object)},
             {"canvas", nlohmann::json::array({centre.x, centre.y})}};
 }
-
-namespace {
-
-const bool registered = SimCommandRegistry::AddCommand("click", "click PATH", UiCommands::Click);
-
-}  // namespace
 
 }  // namespace Engine

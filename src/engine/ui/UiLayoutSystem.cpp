@@ -1,13 +1,11 @@
 #include "engine/ui/UiLayoutSystem.h"
 
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
 // Last of the frame, after contacts have run their hooks.
-LUMO_REGISTER_SYSTEM(UiLayoutSystem, FramePhase::Contacts, 1000);
 
 void UiLayoutSystem::Process(double) {
     if (auto* ui = world.GetSystem<UiSystem>()) ui->RebuildLayouts();

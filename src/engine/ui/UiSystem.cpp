@@ -1,9 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SystemRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,10 +10,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 // After PointerInput, which exists by then and hands this system its events.
-LUMO_REGISTER_SYSTEM(UiSystem, FramePhase::Input, 10);
 
 namespace {
 

@@ -1,16 +1,13 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
-#include <algorithm>
-
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
-namespace Engine {
+#include <algorithm>
 
-LUMO_REGISTER_COMPONENT(Engine::VerticalLayoutGroup, "VerticalLayoutGroup");
+namespace Engine {
 
 void VerticalLayoutGroup::OnEnable() {
     if (auto* ui = GetWorld().GetSystem<UiSystem>()) ui->AddLayoutGroup(this);

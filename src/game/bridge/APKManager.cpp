@@ -1,10 +1,5 @@
 #include "game/bridge/APKManager.h"
 
-#include <functional>
-#include <stdexcept>
-#include <string>
-
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/serial/EnumTraits.h"
 #include "engine/ui/Button.h"
@@ -12,6 +7,10 @@
 #include "game/bridge/AdEventUtils.h"
 #include "game/bridge/AutoTester.h"
 #include "services/GameEntry.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 using PublicComponentCenter::GamePlatform;
 
@@ -87,5 +86,3 @@ void APKManager::Service() { PublicComponentCenter::GameEntry::Ad(GetWorld()).Co
 void APKManager::More() { PublicComponentCenter::GameEntry::Ad(GetWorld()).MoreWonderful({}); }
 
 void APKManager::CleanPackage() { PublicComponentCenter::GameEntry::Ad(GetWorld()).CleanPackageData({}); }
-
-LUMO_REGISTER_COMPONENT(APKManager, "APKManager");

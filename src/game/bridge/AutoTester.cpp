@@ -1,6 +1,5 @@
 #include "game/bridge/AutoTester.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "services/GameEntry.h"
 
@@ -11,5 +10,3 @@ void AutoTester::Awake() {
 }
 
 void AutoTester::Start() { PublicComponentCenter::GameEntry::Ad(GetWorld()).CurrentGamePlatformType(platform); }
-
-LUMO_REGISTER_COMPONENT(AutoTester, "AutoTester");

@@ -1,7 +1,6 @@
 #include "game/economy/CoinsManager.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -39,7 +38,9 @@ void CoinsManager::OnDisable() {
     coinReward.reset();
 }
 
-std::int32_t CoinsManager::GetTotalCoins() const { return GetWorld().Prefs().GetInt(PlayerPrefsManager::TotalCoins, 0); }
+std::int32_t CoinsManager::GetTotalCoins() const {
+    return GetWorld().Prefs().GetInt(PlayerPrefsManager::TotalCoins, 0);
+}
 
 void CoinsManager::AddCoins(std::int32_t amount) {
     StoreBalance(static_cast<std::int64_t>(GetTotalCoins()) + amount);
@@ -67,7 +68,5 @@ void CoinsManager::StoreBalance(std::int64_t balance) {
                                                        std::numeric_limits<std::int32_t>::max());
     GetWorld().Prefs().SetInt(PlayerPrefsManager::TotalCoins, static_cast<int>(kept));
 }
-
-LUMO_REGISTER_COMPONENT(Assets::Lumo::Scripts::CoinsManager, "CoinsManager");
 
 }  // namespace Assets::Lumo::Scripts

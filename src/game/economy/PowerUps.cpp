@@ -1,23 +1,21 @@
 #include "game/economy/PowerUps.h"
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/bridge/AdEventUtils.h"
-#include "engine/log/Log.h"
 #include "game/economy/CoinsManager.h"
 #include "game/level/EventManager.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/Player.h"
 #include "game/passengers/PlayerManager.h"
-#include "game/vehicles/ParkingManager.h"
 #include "game/presentation/SoundController.h"
+#include "game/vehicles/ParkingManager.h"
 #include "services/AdEventManager.h"
 #include "services/AutoEvent.h"
 
-#include <glm/vec3.hpp>
-
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <vector>
 
 namespace Lumo::Scripts {
@@ -229,7 +227,5 @@ void PowerUps::PlayButtonSound() {
     const auto& sound = SoundController::Instance;
     sound->PlayOneShot(sound->buttonSound, kSoundVolume);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::PowerUps, "PowerUps");
 
 }  // namespace Lumo::Scripts

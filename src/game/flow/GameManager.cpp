@@ -1,7 +1,6 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -75,7 +74,5 @@ void GameManager::CheckGameWin() {
         this);
     LevelManager::LevelProgressed(GetWorld());
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::GameManager, "GameManager");
 
 }  // namespace Lumo::Scripts

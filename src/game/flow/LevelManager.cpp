@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
@@ -162,7 +161,5 @@ int LevelManager::GetUniqueRandomLevel(Engine::World& world) {
     prefs.SetString(PlayerPrefsManager::LoadedLevels, Join(loadedLevels));
     return level;
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::LevelManager, "LevelManager");
 
 }  // namespace Lumo::Scripts

@@ -1,6 +1,5 @@
 #include "game/flow/UIManager.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/LevelManager.h"
@@ -47,7 +46,5 @@ void UIManager::Skip() {
     Engine::Tweens::Of(*this).DelayedCall(
         0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::UIManager, "UIManager");
 
 }  // namespace Lumo::Scripts

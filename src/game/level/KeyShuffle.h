@@ -14,9 +14,10 @@
 /// one before.
 class KeyShuffle {
 public:
-    /// Shuffles `items` in place with keys drawn from `random`.
-    template <typename T>
-    static void Shuffle(std::vector<T>& items, Engine::SystemRandom& random) {
+    /// Shuffles `items` in place with keys drawn from `random` (an Engine::SystemRandom in the
+    /// game; anything with `int Next()` will do).
+    template <typename T, typename Random = Engine::SystemRandom>
+    static void Shuffle(std::vector<T>& items, Random& random) {
         std::vector<std::pair<int, T>> keyed;
         keyed.reserve(items.size());
         for (auto& item : items) keyed.emplace_back(random.Next(), std::move(item));

@@ -88,5 +88,7 @@ std::shared_ptr<Engine::Asset> LoadMaterialHolder(const Engine::AssetSource& sou
 
 }  // namespace
 
-static const bool materialHolderKindRegistered = Engine::AssetStore::RegisterKind(Engine::AssetKind{
-    "materialholder", "materialholders", ".json", std::type_index(typeid(MaterialHolder)), LoadMaterialHolder});
+Engine::AssetKind MaterialHolder::Kind() {
+    return Engine::AssetKind{"materialholder", "materialholders", ".json", std::type_index(typeid(MaterialHolder)),
+                             LoadMaterialHolder};
+}

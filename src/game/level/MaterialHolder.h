@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/AssetKind.h"
 #include "engine/assets/Material.h"
 #include "game/level/ColorEnum.h"
 
@@ -32,4 +33,7 @@ public:
     /// Up to `count` materials of the list in a fresh random order (the list itself stays); none
     /// after writing "Material list is empty!" when there are none.
     std::optional<std::vector<std::shared_ptr<Engine::Material>>> GetRandomMaterials(int count) const;
+    /// The asset kind "materialholder" (folder `materialholders`, `.json` files), for
+    /// Engine::AssetStore::RegisterKind.
+    static Engine::AssetKind Kind();
 };

@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/random/SystemRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/KeyShuffle.h"
 
@@ -85,7 +84,5 @@ void VehicleController::RandomVehColor() {
         ++k;
     }
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::VehicleController, "VehicleController");
 
 }  // namespace Lumo::Scripts

@@ -1,10 +1,6 @@
 #include "game/map/GiftBox.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "engine/random/GlobalRandom.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +9,9 @@
 #include "game/map/LevelMapInstantiator.h"
 #include "services/AdEventManager.h"
 #include "services/AutoEvent.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace Map {
 
@@ -84,7 +83,5 @@ void GiftBox::Claim(std::int32_t amount) {
 void GiftBox::OpenBoxSoundPlay() { audioSource->PlayOneShot(openBoxClip); }
 
 void GiftBox::DropItemSoundPlay() { audioSource->PlayOneShot(itemDropClip); }
-
-LUMO_REGISTER_COMPONENT(Map::GiftBox, "GiftBox");
 
 }  // namespace Map

@@ -1,7 +1,6 @@
 #include "game/map/GiftBoxReveal.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Map {
@@ -24,7 +23,5 @@ void GiftBoxReveal::OnEnable() {
             .OnComplete([this] { giftBox->DropItemSoundPlay(); });
     });
 }
-
-LUMO_REGISTER_COMPONENT(Map::GiftBoxReveal, "GiftBoxReveal");
 
 }  // namespace Map

@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineRunner.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/Tweens.h"
@@ -188,7 +187,5 @@ void LevelMapInstantiator::Play() {
         PlayDelay, [this] { LevelManager::LoadLevel(GetWorld()); }, this);
     AdEventUtils::BaoXiang(GetWorld());
 }
-
-LUMO_REGISTER_COMPONENT(Map::LevelMapInstantiator, "LevelMapInstantiator");
 
 }  // namespace Map

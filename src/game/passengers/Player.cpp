@@ -1,7 +1,6 @@
 #include "game/passengers/Player.h"
 
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "game/level/VehicleController.h"
 #include "game/passengers/PlayerManager.h"
@@ -87,7 +86,5 @@ void Player::SitDown() {
     transform->localPosition += glm::vec3(0.0f, -0.34f, 0.2f);
     transform->localScale = glm::vec3(0.8f);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Player, "Player");
 
 }  // namespace Lumo::Scripts

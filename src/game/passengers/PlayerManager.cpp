@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
 #include "engine/routine/RoutineRunner.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -263,7 +262,5 @@ void PlayerManager::ShufflePlayerList() {
     }
     Engine::Log::Write("Shuffled playersInScene Count: " + std::to_string(playersInScene.size()));
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::PlayerManager, "PlayerManager");
 
 }  // namespace Lumo::Scripts

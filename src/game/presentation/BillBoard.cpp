@@ -1,11 +1,8 @@
 #include "game/presentation/BillBoard.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 void BillBoard::Start() {
     cam = Engine::Camera::Main(GetWorld());
     transform->SetRotation(cam->transform->Rotation());
 }
-
-LUMO_REGISTER_COMPONENT(BillBoard, "BillBoard");

@@ -1,6 +1,5 @@
 #include "game/presentation/EffectsManager.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 Engine::Ref<EffectsManager> EffectsManager::instance;
@@ -11,5 +10,3 @@ void EffectsManager::PlayEffect(const Engine::Ref<Engine::GameObject>& effect, c
                                 const glm::quat& rot) {
     GetWorld().Instantiate(*effect, pos, rot, nullptr);
 }
-
-LUMO_REGISTER_COMPONENT(EffectsManager, "EffectsManager");

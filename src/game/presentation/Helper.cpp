@@ -1,6 +1,5 @@
 #include "game/presentation/Helper.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Lumo::Scripts {
@@ -41,7 +40,5 @@ void Helper::MoveHand() {
 void Helper::MoveHandTo(std::size_t step) {
     Engine::Tweens::Of(*this).Move(handIcon->transform, points[step]->Position(), HandMoveSeconds);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Helper, "Helper");
 
 }  // namespace Lumo::Scripts

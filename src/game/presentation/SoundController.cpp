@@ -1,6 +1,5 @@
 #include "game/presentation/SoundController.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
 
 namespace Lumo::Scripts {
@@ -24,7 +23,5 @@ void SoundController::PlayFullSound() {
     Engine::Tweens::Of(*this).DelayedCall(
         full->length, [this] { isFullSoundPlaying = false; }, this);
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::SoundController, "SoundController");
 
 }  // namespace Lumo::Scripts

@@ -1,6 +1,5 @@
 #include "game/vehicles/Garage.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/vehicles/Vehicle.h"
@@ -53,7 +52,5 @@ void Garage::RemoveObstacle(Vehicle* veh) {
     if (it != obstacle.end()) obstacle.erase(it);
     if (obstacle.empty() && !vehicles.empty()) EnableNextVehicle();
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Garage, "Garage");
 
 }  // namespace Lumo::Scripts

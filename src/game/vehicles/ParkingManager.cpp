@@ -1,7 +1,5 @@
 #include "game/vehicles/ParkingManager.h"
 
-#include "engine/scene/ComponentRegistry.h"
-
 namespace Lumo::Scripts {
 
 Engine::Ref<ParkingManager> ParkingManager::instance;
@@ -13,7 +11,5 @@ ParkingSlots* ParkingManager::CheckForFreeSlot() const {
         if (!slot->isOccupied) return slot.Get();
     return nullptr;
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::ParkingManager, "ParkingManager");
 
 }  // namespace Lumo::Scripts

@@ -2,7 +2,6 @@
 
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "game/bridge/AdEventUtils.h"
 #include "game/flow/GameManager.h"
@@ -49,7 +48,5 @@ void ParkingSlots::UnlockSlot_Callback() {
     }
     Engine::Log::Write("Added Slot");
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::ParkingSlots, "ParkingSlots");
 
 }  // namespace Lumo::Scripts

@@ -1,13 +1,10 @@
 #include "game/vehicles/Vehicle.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/GameManager.h"
@@ -21,6 +18,8 @@
 #include "game/vehicles/LotBorders.h"
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/ParkingSlots.h"
+
+#include <algorithm>
 
 namespace Lumo::Scripts {
 
@@ -330,7 +329,5 @@ void Vehicle::DriveToExit() {
         .SetOwner(*this)
         .OnComplete([this] { gameObject->SetActive(false); });
 }
-
-LUMO_REGISTER_COMPONENT(Lumo::Scripts::Vehicle, "Vehicle");
 
 }  // namespace Lumo::Scripts

@@ -4,12 +4,47 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-
 #include <algorithm>
+#include <emscripten/emscripten.h>
 
 namespace Engine {
 
 namespace {
+
+// Resumes the context on the player's first touch, click or key (what browsers wait for) and
+// when the page comes back from the background; suspends it while the page is hidden. Touch
+// start is no gesture to Chrome, so the end of the touch resumes. A resume before the page was
+// ever touched would be refused with a console warning, so it waits for the first gesture.
+// clang-format off
+EM_JS(void, lumo_audio_watch, (), {
+    var context = AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (!context) return;
+    var audio = Module.lumoAudio = {context : context, resuming : false};
+    var touched = function() { return !navigator.userActivation || navigator.userActivation.hasBeenActive; };
+    var resume = function() {
+        if (document.hidden || context.state == "running" || context.state == "closed" || !touched()) return;
+        audio.resuming = true;
+        var done = function() { audio.resuming = false; };
+        context.resume().then(done, done);
+    };
+    [ "touchend", "mousedown", "pointerup", "keydown" ].forEach(
+        function(name) { document.addEventListener(name, resume, true); });
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (!document.hidden) return resume();
+            if (context.state == "running") context.suspend();
+        });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, lumo_audio_state, (), {
+    var audio = Module.lumoAudio;
+    if (!audio) return 0;
+    if (audio.context.state == "running") return 2;
+    return audio.resuming ? 3 : 1;
+});
+// clang-format on
 
 ALCdevice* Device(void* d) { return static_cast<ALCdevice*>(d); }
 ALCcontext* Context(void* c) { return static_cast<ALCcontext*>(c); }
@@ -29,7 +64,26 @@ std::unique_ptr<OpenAlAudioOutput> OpenAlAudioOutput::Open(std::string& error) {
         alcCloseDevice(device);
         return nullptr;
     }
+    lumo_audio_watch();
     return std::unique_ptr<OpenAlAudioOutput>(new OpenAlAudioOutput(device, context));
+}
+
+std::string OpenAlAudioOutput::PageState() {
+    switch (lumo_audio_state()) {
+        case 2:
+            return "running";
+        case 3:
+            return "resuming";
+        case 1:
+            return "suspended";
+        default:
+            return "none";
+    }
+}
+
+bool OpenAlAudioOutput::Heard() {
+    const int state = lumo_audio_state();
+    return state == 0 || state >= 2;
 }
 
 OpenAlAudioOutput::OpenAlAudioOutput(void* device, void* context) : device(device), context(context) {
@@ -89,7 +143,8 @@ unsigned OpenAlAudioOutput::BufferFor(const AudioClip& clip) {
         mixed.resize(frames);
         for (std::size_t f = 0; f < frames; ++f) {
             int sum = 0;
-            for (int c = 0; c < clip.channels; ++c) sum += clip.samples[f * static_cast<std::size_t>(clip.channels) + c];
+            for (int c = 0; c < clip.channels; ++c)
+                sum += clip.samples[f * static_cast<std::size_t>(clip.channels) + c];
             mixed[f] = static_cast<std::int16_t>(sum / clip.channels);
         }
         data = mixed.data();
@@ -111,6 +166,9 @@ unsigned OpenAlAudioOutput::BufferFor(const AudioClip& clip) {
 }
 
 void OpenAlAudioOutput::PlayOneShot(const AudioClip& clip, float volume, double) {
+    // A suspended context holds its clock: one-shots played into it would all start together
+    // when it resumes, long after their moment.
+    if (!Heard()) return;
     const unsigned buffer = BufferFor(clip);
     if (!buffer) return;
     const auto free = std::find_if(oneShots.begin(), oneShots.end(), [](unsigned s) { return !Playing(s); });

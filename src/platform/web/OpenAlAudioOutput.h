@@ -16,8 +16,13 @@ namespace Engine {
 /// mixed down to mono), kept while the clip's samples stay the same. One-shots take a free
 /// source from a fixed pool, so they play on top of each other; when every source is busy a
 /// one-shot is dropped rather than cutting another sound off. A voice keeps its own source until
-/// stopped, looping when asked. Browsers start audio only after the player's first touch or
-/// click; until then sounds are played into a paused context and not heard.
+/// stopped, looping when asked.
+///
+/// Browsers start audio only after the player's first touch, click or key: the context resumes
+/// then, and again when the page returns from the background (it is suspended while hidden).
+/// While it is suspended one-shots are dropped, since a suspended context holds its clock and
+/// would play them all at once when it resumes; a one-shot of the gesture that resumes it (the
+/// resume is under way) is kept and heard. Voices keep their sources and start with the context.
 class OpenAlAudioOutput : public AudioOutput {
 public:
     /// Sources kept for one-shots.
@@ -36,6 +41,8 @@ public:
     void StartVoice(int id, const AudioClip& clip, float volume, bool loop, double time) override;
     /// Stops voice `id`.
     void StopVoice(int id, double time) override;
+    /// The page's audio context: "running", "resuming", "suspended" or "none" (not opened).
+    static std::string PageState();
 
 private:
     struct Buffer {
@@ -48,6 +55,8 @@ private:
     unsigned BufferFor(const AudioClip& clip);
     void Forget(unsigned buffer);
     static bool Playing(unsigned source);
+    /// True when a one-shot played now is heard now (the context runs or is resuming).
+    static bool Heard();
 
     void* device;
     void* context;

@@ -11,12 +11,12 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/web/OpenAlAudioOutput.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
 
 #include <emscripten/emscripten.h>
-
 #include <sstream>
 
 namespace Engine {
@@ -64,6 +64,8 @@ nlohmann::json PageProbe::State() {
     const WebCanvas& canvas = app.Canvas();
     const WebInputBridge& input = app.Input();
     const GameObject* hit = world.System<PointerInput>().LastPressTarget();
+    nlohmann::json startup = nlohmann::json::array();
+    for (const WebApp::StartStep& step : app.StartSteps()) startup.push_back({{"step", step.name}, {"ms", step.ms}});
     return {{"ok", true},
             {"ready", ready},
             {"scene", {{"name", world.ActiveSceneName()}, {"buildIndex", world.ActiveSceneIndex()}}},
@@ -76,6 +78,9 @@ nlohmann::json PageProbe::State() {
              {{"css", {canvas.CssSize().x, canvas.CssSize().y}},
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},
             {"frames", app.Times().ToJson()},
+            {"audio", OpenAlAudioOutput::PageState()},
+            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}}},
+            {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};
 }
 

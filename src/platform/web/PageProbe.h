@@ -1,9 +1,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace Engine {
@@ -19,8 +18,9 @@ class WebApp;
 /// taps come only from real touch or mouse events.
 /// - `state`: "ready", "scene" (name, build index), "frame", "time", "presses" and "releases"
 ///   passed to the engine, "hit" (the object whose collider the last press met, or null),
-///   "canvas" (CSS and drawing-buffer size), "frames" (the last second's frame figures) and
-///   "prefs" (the settings store).
+///   "canvas" (CSS and drawing-buffer size), "frames" (the last second's frame figures), "audio"
+///   (the audio context's state), "gpu" ("lost" now, "rebuilds" after lost contexts),
+///   "startup" (each start-up step's "step" and "ms") and "prefs" (the settings store).
 /// - `point PATH`: where the centre of the collider of the shown object at PATH appears, in CSS
 ///   pixels from the canvas's top-left corner ("x", "y", "onScreen").
 /// - `rect PATH`: the rectangle of the shown UI object at PATH on its canvas, in the same CSS

@@ -1,11 +1,8 @@
 #include "platform/web/WebApp.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
-#include "engine/random/SeedSource.h"
-#include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/web/LocalStorageBackend.h"
@@ -13,19 +10,29 @@
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputBridge.h"
-#include "render/FontLocator.h"
 #include "render/Renderer.h"
-
-#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <emscripten/emscripten.h>
 
 namespace Engine {
 
 namespace {
 
 double Now() { return emscripten_get_now() / 1000.0; }
+
+// clang-format off
+EM_JS(void, lumo_show_step, (int step, int steps), {
+    if (typeof window.lumoShowStep === "function") window.lumoShowStep(step, steps);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, lumo_show_notice, (const char* which), {
+    if (typeof window.lumoShowNotice === "function") window.lumoShowNotice(UTF8ToString(which));
+});
+// clang-format on
 
 }  // namespace
 
@@ -35,8 +42,9 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--prefs" || arg == "--assets")
-            o.errors.push_back(arg + " has no use in the browser, which keeps its settings in local storage and its "
-                                     "assets in the page's files");
+            o.errors.push_back(arg +
+                               " has no use in the browser, which keeps its settings in local storage and its "
+                               "assets in the page's files");
     }
     o.seed = common.seed;
     o.sceneFile = common.sceneFile;
@@ -53,7 +61,7 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     return o;
 }
 
-WebApp::WebApp(WebOptions o) : options(std::move(o)) {}
+WebApp::WebApp(WebOptions o) : options(std::move(o)), start(StartSequence(), renderer, world) {}
 
 WebApp::~WebApp() {
     // The world's sound output and the renderer's GL objects go before the context.
@@ -64,60 +72,74 @@ WebApp::~WebApp() {
     canvas.reset();
 }
 
-bool WebApp::Start(std::string& error) {
-    std::string fontError;
-    const std::string fontFile = FontLocator::Find(kFontFile, fontError);
-    if (fontFile.empty()) {
-        error = fontError;
-        return false;
+bool WebApp::Tick(double nowSeconds, std::string& error) {
+    if (static_cast<int>(steps.size()) < kStartSteps) return RunStep(error);
+    if (canvas->Lost()) {
+        if (renderer) {
+            // Deleting on a lost context does nothing; the old objects' names go with the renderer.
+            renderer.reset();
+            lumo_show_notice("lost");
+        }
+        lastTick.reset();
+        return true;
     }
-    canvas = std::make_unique<WebCanvas>();
-    if (!canvas->Open(error)) return false;
-    renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(&WebCanvas::GetProcAddress, GlDialect::Es30, fontFile, error)) {
-        error = "cannot set up drawing with " + canvas->Description() + ": " + error;
-        return false;
+    if (canvas->TakeRestored()) {
+        if (!start.RebuildRenderer(error)) return false;
+        ++rebuilds;
+        lumo_show_notice("");
     }
-    Log::Write("lumopark: drawing with " + canvas->Description());
-
-    if (options.seed) SeedSource::SetSeed(*options.seed);
-    world = std::make_unique<World>(WorldOptions{kAssetsDir, ""});
-    world->Prefs().Open(std::make_unique<LocalStorageBackend>());
-    std::string soundError;
-    if (auto output = OpenAlAudioOutput::Open(soundError))
-        world->System<Audio>().SetOutput(std::move(output));
-    else
-        Log::Write(soundError + "; the game plays silent");
-    input = std::make_unique<WebInputBridge>(*canvas, world->System<PointerInput>());
-    input->UpdateScreenSize();
-    probe = std::make_unique<PageProbe>(*this);
-
-    std::vector<std::string> errors;
-    if (!options.sceneFile.empty())
-        errors = world->LoadSceneFileNow(options.sceneFile);
-    else if (world->Scenes().Count() > 0)
-        errors = world->LoadSceneNow(0);
-    else
-        errors.push_back(std::string("no scenes listed in ") + kAssetsDir + "/scenes/list.json");
-    if (!errors.empty()) {
-        error = errors.front();
-        for (std::size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
-        return false;
-    }
-    return true;
-}
-
-void WebApp::Tick(double nowSeconds) {
     const double dt = lastTick ? std::clamp(nowSeconds - *lastTick, 0.0, kMaxStep) : 1.0 / 60.0;
     lastTick = nowSeconds;
     Frame(dt);
+    return true;
+}
+
+bool WebApp::RunStep(std::string& error) {
+    const int index = static_cast<int>(steps.size());
+    const double t0 = Now();
+    bool ok = true;
+    const char* name = "first update";
+    if (index < GameStart::kSteps) {
+        const auto step = static_cast<GameStart::Step>(index);
+        name = GameStart::NameOf(step);
+        ok = start.Run(step, error);
+    } else {
+        // The scene's objects start in their first update; the first frame then only draws it.
+        world->Process(1.0 / 60.0);
+    }
+    steps.push_back({name, (Now() - t0) * 1000.0});
+    // The first frame is the last step the bar shows.
+    lumo_show_step(index + 1, kStartSteps + 1);
+    return ok;
+}
+
+GameStart::Steps WebApp::StartSequence() {
+    GameStart::Steps s;
+    s.font = kFontFile;
+    s.openSurface = [this](GlDialect& dialect, std::string& error) {
+        canvas = std::make_unique<WebCanvas>();
+        dialect = GlDialect::Es30;
+        if (!canvas->Open(error)) return false;
+        Log::Write("lumopark: drawing with " + canvas->Description());
+        return true;
+    };
+    s.glLoader = &WebCanvas::GetProcAddress;
+    s.surfaceName = [this] { return canvas->Description(); };
+    s.seed = options.seed;
+    s.world = WorldOptions{kAssetsDir, ""};
+    s.attach = [this](World& w) {
+        w.Prefs().Open(std::make_unique<LocalStorageBackend>());
+        input = std::make_unique<WebInputBridge>(*canvas, w.System<PointerInput>());
+        input->UpdateScreenSize();
+        probe = std::make_unique<PageProbe>(*this);
+    };
+    s.openSound = [](std::string& error) { return OpenAlAudioOutput::Open(error); };
+    s.sceneFile = options.sceneFile;
+    return s;
 }
 
 void WebApp::Frame(double dt) {
-    if (canvas->Lost()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
+    if (!renderer || !world || static_cast<int>(steps.size()) < kStartSteps) return;
     if (canvas->Fit()) input->UpdateScreenSize();
     const double t0 = Now();
     world->Process(dt);
@@ -130,6 +152,7 @@ void WebApp::Frame(double dt) {
     }
     if (!announced) {
         announced = true;
+        steps.push_back({"first frame", (Now() - t0) * 1000.0});
         probe->AnnounceReady();
     }
 }

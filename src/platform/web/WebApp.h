@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/web/FrameTimes.h"
+#include "platform/FrameTimes.h"
+#include "platform/GameStart.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,12 +36,19 @@ struct WebOptions {
 /// The browser game: the page's canvas, the renderer, sound, touch input and the world, run one
 /// frame per animation frame of the browser.
 ///
-/// `Start` opens the WebGL 2 context, the renderer with the page's font, the sound (the game
-/// goes on silent, with one log line, when there is none), the settings in the browser's local
-/// storage and the first scene. `Tick` is the browser's animation-frame callback: it measures
-/// the step since the previous one (clamped to 0.1 s, so a hidden tab does not jump the game
-/// ahead when it comes back), follows the canvas's size, runs the world's frame and draws it.
-/// After the first frame is drawn the page's `window.lumoReady` turns true.
+/// The game is built in steps, one per animation frame, so the page paints and answers between
+/// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font;
+/// the world with the settings in the browser's local storage and the input; the sound (the game
+/// goes on silent, with one log line, when there is none); the first scene; its first update
+/// (where its objects start); the first frame. `Tick` is the browser's animation-frame callback: it runs the next step,
+/// and once the game is built it measures the step since the previous frame (clamped to 0.1 s, so a hidden tab does not
+/// jump the game ahead when it comes back), follows the canvas's size, runs the world's frame and draws it. After the
+/// first frame is drawn the page's `window.lumoReady` turns true.
+///
+/// A lost WebGL context drops the renderer (its GL objects went with the context), shows a short
+/// notice and holds the world where it is; when the browser gives the context back a new
+/// renderer builds every GPU object again (programs, meshes, textures, glyphs, targets) and play
+/// goes on from the same state.
 class WebApp {
 public:
     /// Folder of the page's files holding the assets.
@@ -56,12 +64,31 @@ public:
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
-    /// Opens everything; false and `error` set when the game cannot start.
-    bool Start(std::string& error);
-    /// One animation frame of the browser, at `nowSeconds` on the page's clock.
-    void Tick(double nowSeconds);
-    /// One frame of `dt` seconds.
+    /// What one start-up step cost.
+    struct StartStep {
+        /// The step's name ("context", "renderer", "world", "sound", "scene", "first update",
+        /// "first frame").
+        const char* name;
+        /// Milliseconds it took on the main thread.
+        double ms;
+    };
+
+    /// Start-up steps before the first frame.
+    static constexpr int kStartSteps = GameStart::kSteps + 1;
+
+    /// One animation frame of the browser, at `nowSeconds` on the page's clock: the next start-up
+    /// step while the game is being built, else a frame; false and `error` set when a start-up
+    /// step or the rebuild after a lost context failed (the game cannot go on).
+    bool Tick(double nowSeconds, std::string& error);
+    /// One frame of `dt` seconds (nothing before the game is built or while the GPU is lost).
     void Frame(double dt);
+
+    /// True once the world and the probe exist (after the third start-up step).
+    bool HasWorld() const { return probe != nullptr; }
+    /// The start-up steps done so far, with their cost.
+    const std::vector<StartStep>& StartSteps() const { return steps; }
+    /// Times the renderer was rebuilt after a lost context.
+    int Rebuilds() const { return rebuilds; }
 
     /// The world.
     World& GetWorld() { return *world; }
@@ -75,6 +102,9 @@ public:
     PageProbe& Probe() { return *probe; }
 
 private:
+    bool RunStep(std::string& error);
+    GameStart::Steps StartSequence();
+
     WebOptions options;
     std::unique_ptr<WebCanvas> canvas;
     std::unique_ptr<Renderer> renderer;
@@ -83,7 +113,11 @@ private:
     std::unique_ptr<PageProbe> probe;
     FrameTimes times;
     std::optional<double> lastTick;
+    std::vector<StartStep> steps;
+    int rebuilds = 0;
     bool announced = false;
+    // Declared last: its steps write into the members above.
+    GameStart start;
 };
 
 }  // namespace Engine

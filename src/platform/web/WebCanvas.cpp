@@ -3,13 +3,27 @@
 #include "engine/log/Log.h"
 #include "render/GlApi.h"
 
+#include <algorithm>
+#include <cmath>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace Engine {
+
+namespace {
+
+// A restored context has lost the extensions emscripten enabled when it was made.
+// clang-format off
+EM_JS(void, lumo_reenable_extensions, (int handle), {
+    var context = GL.contexts[handle];
+    if (!context) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+});
+// clang-format on
+
+}  // namespace
 
 WebCanvas::WebCanvas(std::string selector) : selector(std::move(selector)) {}
 
@@ -40,18 +54,39 @@ bool WebCanvas::Open(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    // Returning true cancels the loss event's default, which tells the browser the page will
+    // rebuild and wants the context back.
     emscripten_set_webglcontextlost_callback(selector.c_str(), this, EM_FALSE,
                                              [](int, const void*, void* data) -> EM_BOOL {
                                                  auto* canvas = static_cast<WebCanvas*>(data);
                                                  canvas->lost = true;
-                                                 Log::Error("The browser took the WebGL context away; reload the page");
+                                                 canvas->restored = false;
+                                                 Log::Write(
+                                                     "The browser took the WebGL context away; waiting for it to "
+                                                     "come back");
                                                  return EM_TRUE;
                                              });
+    emscripten_set_webglcontextrestored_callback(selector.c_str(), this, EM_FALSE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     auto* canvas = static_cast<WebCanvas*>(data);
+                                                     canvas->lost = false;
+                                                     canvas->restored = true;
+                                                     return EM_TRUE;
+                                                 });
     auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(GetProcAddress("glGetString"));
     const unsigned char* version = getString ? getString(Gl::kVersion) : nullptr;
     const unsigned char* renderer = getString ? getString(Gl::kRenderer) : nullptr;
     description = std::string("WebGL 2 (") + (version ? reinterpret_cast<const char*>(version) : "unknown") + ", " +
                   (renderer ? reinterpret_cast<const char*>(renderer) : "unknown renderer") + ")";
+    return true;
+}
+
+bool WebCanvas::TakeRestored() {
+    if (!restored) return false;
+    restored = false;
+    emscripten_webgl_make_context_current(context);
+    lumo_reenable_extensions(context);
+    Log::Write("The WebGL context is back; rebuilding the drawing");
     return true;
 }
 

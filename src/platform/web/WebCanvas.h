@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-
 #include <string>
 
 namespace Engine {
@@ -14,6 +13,11 @@ namespace Engine {
 /// alpha, depth or multisampling of its own: the renderer draws into its own framebuffer with
 /// those and copies the frame here, and an opaque canvas keeps the renderer's alpha channel
 /// (where it keeps the shadows) out of the page's compositing.
+///
+/// A phone takes the GPU context away when the page goes to the background (or the GPU is
+/// reset); the canvas asks the browser for it back, and once it returns `TakeRestored` says so
+/// once, with the context current and its extensions enabled again: every GL object of the old
+/// context is gone and the renderer must build its own anew.
 class WebCanvas {
 public:
     /// The highest pixel ratio the drawing buffer follows.
@@ -38,8 +42,10 @@ public:
     const std::string& Selector() const { return selector; }
     /// "WebGL 2" and the browser's renderer string.
     const std::string& Description() const { return description; }
-    /// True once the browser took the context away (the page must be reloaded).
+    /// True from the moment the browser took the context away until it gives it back.
     bool Lost() const { return lost; }
+    /// True once after the browser gave a lost context back: the context is current again, empty.
+    bool TakeRestored();
     /// GL entry point lookup for the renderer.
     static void* GetProcAddress(const char* name);
 
@@ -51,6 +57,7 @@ private:
     double ratio = 1.0;
     std::string description;
     bool lost = false;
+    bool restored = false;
 };
 
 }  // namespace Engine

@@ -54,19 +54,19 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(TestDumped, "TestDumped");
-
 // Fails on its first frame.
 class TestFailing : public Component {
 public:
     void Start() override { throw std::runtime_error("flat tyre"); }
 };
 
-LUMO_REGISTER_COMPONENT(TestFailing, "TestFailing");
-
 class SimDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::SetEcho(false); }
+    void SetUp() override {
+        Engine::ComponentRegistry::Register<TestDumped>("TestDumped");
+        Engine::ComponentRegistry::Register<TestFailing>("TestFailing");
+        Log::SetEcho(false);
+    }
     void TearDown() override { Log::SetEcho(true); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/driver/SimDriver.h"
 #include "engine/input/PointerInput.h"
+#include "engine/input/TapProbe.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-// The TapProbe component of PointerInputTest.cpp records taps here.
 class PointerCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineTests::TapProbe::Register();
         Engine::Log::SetEcho(false);
         ASSERT_TRUE(world.LoadSceneFileNow(LUMO_TEST_FIXTURES "/engine/physics/tap.json").empty());
         world.System<Engine::PointerInput>().SetUiPointerHandler([this](Engine::PointerEventKind kind, glm::vec2 p) {

@@ -1,14 +1,13 @@
 #include "engine/input/PointerInput.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/input/TapProbe.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -16,24 +15,12 @@ namespace {
 
 constexpr double Frame = 1.0 / 120.0;
 
-std::vector<std::string>& Heard() {
-    static std::vector<std::string> heard;
-    return heard;
-}
-
-class TapProbe : public Engine::Component {
-public:
-    void OnMouseDown() override {
-        const bool overUi = GetWorld().System<Engine::PointerInput>().IsPointerOverUI();
-        Heard().push_back(gameObject->name + (overUi ? " over UI" : ""));
-    }
-};
-
-LUMO_REGISTER_COMPONENT(TapProbe, "TapProbe");
+using EngineTests::Heard;
 
 class PointerInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineTests::TapProbe::Register();
         Engine::Log::SetEcho(false);
         Heard().clear();
         ASSERT_TRUE(world.LoadSceneFileNow(LUMO_TEST_FIXTURES "/engine/physics/tap.json").empty());

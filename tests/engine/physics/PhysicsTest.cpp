@@ -8,7 +8,6 @@
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,11 +31,10 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(ContactProbe, "ContactProbe");
-
 class ContactsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<ContactProbe>("ContactProbe");
         Engine::Log::SetEcho(false);
         Heard().clear();
         ASSERT_TRUE(world.LoadSceneFileNow(LUMO_TEST_FIXTURES "/engine/physics/contacts.json").empty());

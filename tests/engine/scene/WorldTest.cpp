@@ -64,8 +64,6 @@ public:
     }
 };
 
-LUMO_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
-
 // Marks where the frame's own steps run, after the pending Starts.
 class FrameProbe : public FrameSystem {
 public:
@@ -81,6 +79,7 @@ std::vector<std::string> Labels(const std::vector<TestRecorder*>& recorders) {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestRecorder>("TestRecorder");
         Log::SetEcho(false);
         world.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
         Events().clear();

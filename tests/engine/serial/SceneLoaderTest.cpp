@@ -54,11 +54,10 @@ public:
     void Awake() override { ++HolderAwakes(); }
 };
 
-LUMO_REGISTER_COMPONENT(TestHolder, "TestHolder");
-
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::ComponentRegistry::Register<TestHolder>("TestHolder");
         Log::SetEcho(false);
         HolderAwakes() = 0;
     }

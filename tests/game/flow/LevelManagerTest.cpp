@@ -74,13 +74,25 @@ TEST_F(LevelManagerTest, ADamagedCounterReadsInRangeAndAWinStopsAtTheHighestLeve
     }
 }
 
-TEST_F(LevelManagerTest, KeysOfTheSavedSettingsStore) {
-    EXPECT_EQ(PlayerPrefsManager::LevelProgress, "LVLPRGRS");
-    EXPECT_EQ(PlayerPrefsManager::LoadedLevels, "LoadedLevels");
-    EXPECT_EQ(PlayerPrefsManager::TotalCoins, "TotalCoins");
-    EXPECT_EQ(PlayerPrefsManager::giftClaimed, "claim");
-    EXPECT_EQ(LevelManager::randomLevelStartIDX, 20);
-    EXPECT_EQ(LevelManager::MapStartLevel, 5);
+// Players' saved files hold these key names, so they are written out here rather than taken from
+// the constants: a renamed key would lose every install's progress.
+TEST_F(LevelManagerTest, AnEarlierInstallsProgressIsReadAndWrittenUnderItsSavedKeys) {
+    world.Prefs().SetInt("LVLPRGRS", 3);
+    world.Prefs().SetInt("claim", 1);
+    Launch();
+    EXPECT_EQ(world.ActiveSceneIndex(), 5) << "level 4 follows the saved counter 3";
+    LevelManager::LevelProgressed(world);
+    EXPECT_EQ(world.Prefs().GetInt("LVLPRGRS", -1), 4);
+    EXPECT_EQ(world.Prefs().GetInt("claim", -1), 0);
+
+    // Past the last level scene the random cycle is kept under its own key; the 24 fixture scenes
+    // hold levels 1 to 22, of which the random ones start at level 20.
+    world.Prefs().SetInt("LVLPRGRS", 30);
+    world.Prefs().SetString("LoadedLevels", "20,21");
+    LevelManager::LoadLevel(world);
+    Frame();
+    EXPECT_EQ(world.ActiveSceneIndex(), 23) << "22 is the one random level the stored cycle has not drawn";
+    EXPECT_EQ(world.Prefs().GetString("LoadedLevels", ""), "20,21,22");
 }
 
 TEST_F(LevelManagerTest, FreshInstallTraceThroughRealSceneLoads) {

@@ -4,10 +4,12 @@
 #include "engine/scene/World.h"
 #include "game/level/EventManager.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,15 +103,32 @@ TEST_F(ComponentEventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"Rewire", "B.First"}));
 }
 
-TEST_F(ComponentEventTest, OnNewVehArrivedIsOneEventForTheWholeRun) {
+TEST_F(ComponentEventTest, OnNewVehArrivedIsOneEventForTheWholeRunAcrossSceneChanges) {
+    // A level of one object and nothing that subscribes by itself.
+    const std::filesystem::path scene =
+        std::filesystem::temp_directory_path() / ("lumo-event-scene-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(scene) << R"({"format": "lumopark-scene", "version": 1, "name": "plain",
+                              "objects": [{"name": "Vehicles"}]})";
+    Engine::World level;
     EventManager::OnNewVehArrived.Raise();  // drops subscribers that went with earlier worlds
     calls.clear();
     const std::size_t before = EventManager::OnNewVehArrived.Count();
-    EventManager::OnNewVehArrived.Add(a, &Listener::Second);
+    ASSERT_TRUE(level.LoadSceneFileNow(scene.string()).empty());
+    Listener* survivor = level.CreateObject("Survivor")->AddComponent<Listener>();
+    level.DontDestroyOnLoad(survivor->gameObject);
+    Listener* ofTheScene = level.Find("Vehicles")->AddComponent<Listener>();
+    EventManager::OnNewVehArrived.Add(survivor, &Listener::First);
+    EventManager::OnNewVehArrived.Add(ofTheScene, &Listener::Second);
+
+    // The next scene raises the same event: the survivor hears it, the replaced scene's object
+    // is gone and is skipped.
+    ASSERT_TRUE(level.LoadSceneFileNow(scene.string()).empty());
     EventManager::OnNewVehArrived.Raise();
-    EventManager::OnNewVehArrived.Remove(a, &Listener::Second);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Survivor.First"}));
+    EXPECT_EQ(EventManager::OnNewVehArrived.Count(), before + 1);
+    EventManager::OnNewVehArrived.Remove(survivor, &Listener::First);
     EXPECT_EQ(EventManager::OnNewVehArrived.Count(), before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"A.Second"}));
+    std::filesystem::remove(scene);
 }
 
 }  // namespace

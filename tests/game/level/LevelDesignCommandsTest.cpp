@@ -2,8 +2,8 @@
 
 #include "game/economy/EconomyLevel.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +19,22 @@ protected:
     }
 };
 
-TEST_F(LevelDesignCommandsTest, TheMenuOffersTheThreeDealsUnderTheirTitles) {
-    EXPECT_EQ(LevelDesignCommands::Titles(),
-              (std::vector<std::string>{"random", "changecolor of vehicles", "RandomVehicleColors"}));
+TEST_F(LevelDesignCommandsTest, EveryTitleTheMenuOffersRunsOnALoadedLevelAndOnlyThose) {
+    Load("pair");
+    const std::vector<std::string> titles = LevelDesignCommands::Titles();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size()) << "a title offered twice";
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(LevelDesignCommands::Run(world, title), "");
+    }
+    // Titles are matched exactly, as the menu shows them.
+    for (const std::string& title : titles) {
+        std::string shouted = title;
+        for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (shouted == title) continue;
+        EXPECT_EQ(LevelDesignCommands::Run(world, shouted), "no level-design command \"" + shouted + "\"");
+    }
 }
 
 TEST_F(LevelDesignCommandsTest, EachTitleDealsTheLoadedScenesColours) {

@@ -12,7 +12,12 @@ class SingletonProbe : public Singleton<SingletonProbe> {};
 
 const std::string kScene = LUMO_TEST_FIXTURES "/game/level/scenes/singleton.json";
 
-TEST(SingletonTest, TheFirstLivingObjectWinsAndLaterOnesStayUnregistered) {
+class SingletonTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::ComponentRegistry::Register<SingletonProbe>("SingletonProbe"); }
+};
+
+TEST_F(SingletonTest, TheFirstLivingObjectWinsAndLaterOnesStayUnregistered) {
     Engine::World world;
     ASSERT_TRUE(world.LoadSceneFileNow(kScene).empty());
     Engine::GameObject* first = world.Find("First");
@@ -22,7 +27,7 @@ TEST(SingletonTest, TheFirstLivingObjectWinsAndLaterOnesStayUnregistered) {
     EXPECT_NE(second->GetComponent<SingletonProbe>(), nullptr);
 }
 
-TEST(SingletonTest, AfterASceneChangeTheNextSceneRegistersItsOwn) {
+TEST_F(SingletonTest, AfterASceneChangeTheNextSceneRegistersItsOwn) {
     Engine::World world;
     ASSERT_TRUE(world.LoadSceneFileNow(kScene).empty());
     Engine::Ref<SingletonProbe> old = SingletonProbe::Instance();
@@ -32,7 +37,7 @@ TEST(SingletonTest, AfterASceneChangeTheNextSceneRegistersItsOwn) {
     EXPECT_EQ(SingletonProbe::Instance().Raw(), world.Find("First")->GetComponent<SingletonProbe>());
 }
 
-TEST(SingletonTest, ARegistrationOfADestroyedObjectReadsAsDead) {
+TEST_F(SingletonTest, ARegistrationOfADestroyedObjectReadsAsDead) {
     {
         Engine::World world;
         ASSERT_TRUE(world.LoadSceneFileNow(kScene).empty());
@@ -44,12 +49,10 @@ TEST(SingletonTest, ARegistrationOfADestroyedObjectReadsAsDead) {
     EXPECT_EQ(SingletonProbe::Instance().Raw(), made);
 }
 
-TEST(SingletonTest, PlainRegistrationsLetTheLaterObjectReplaceTheEarlier) {
+TEST_F(SingletonTest, PlainRegistrationsLetTheLaterObjectReplaceTheEarlier) {
     Engine::World world;
     ASSERT_TRUE(world.LoadSceneFileNow(kScene).empty());
     EXPECT_EQ(EffectsManager::instance.Raw(), world.Find("Second")->GetComponent<EffectsManager>());
 }
 
 }  // namespace
-
-LUMO_REGISTER_COMPONENT(SingletonProbe, "SingletonProbe");

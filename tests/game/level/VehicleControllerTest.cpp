@@ -1,6 +1,7 @@
 #include "game/level/VehicleController.h"
 
 #include "engine/log/Log.h"
+#include "engine/random/SeedSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -136,14 +137,23 @@ TEST_F(VehicleControllerTest, RemoveVehicleTakesTheVehicleOutOnceAndKeepsTheOrde
 }
 
 TEST_F(VehicleControllerTest, AColourWithoutAMaterialIsReportedAndKeepsTheBodysLook) {
-    const std::size_t mark = Engine::Log::Count();
+    // Seeded, so the deals below are the same on every run; the holder of nopink has every
+    // colour but Pink.
+    Engine::SeedSource::SetSeed(7);
+    std::size_t mark = Engine::Log::Count();
     VehicleController& roster = Load("nopink");
     Vehicle& car = *roster.vehicles[0];
-    std::vector<std::string> lines = Engine::Log::Since(mark);
-    if (car.vehicleColor == ColorEnum::Pink) {
-        EXPECT_EQ(car.VehMesh()[0]->material->name, "Unpainted");
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "Material Not Found With the color Pink"), lines.end());
+    std::string look = "Unpainted";  // the body's material in the scene file
+    for (int deal = 0; car.vehicleColor != ColorEnum::Pink && deal < 50; ++deal) {
+        look = car.VehMesh()[0]->material->name;
+        mark = Engine::Log::Count();
+        roster.RandomVehColor();
     }
+    ASSERT_EQ(car.vehicleColor, ColorEnum::Pink) << "fifty seeded deals without Pink";
+    EXPECT_EQ(car.VehMesh()[0]->material->name, look);
+    const std::vector<std::string> lines = Engine::Log::Since(mark);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Material Not Found With the color Pink"), lines.end());
+
     car.ChangeColor(ColorEnum::Blue);
     car.ChangeColor(ColorEnum::Pink);
     EXPECT_EQ(car.vehicleColor, ColorEnum::Pink);

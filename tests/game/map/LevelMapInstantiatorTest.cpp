@@ -42,7 +42,8 @@ TEST_F(LevelMapInstantiatorTest, RowsHeightAndPlaceFollowTheCurrentLevel) {
         {1, 1, 61, 59.5f, firstPos},   // 61 rows less one and a half
         {15, 1, 75, 73.5f, firstPos},  // the last level that is shortened
         {16, 1, 76, 75.0f, firstPos},  // more rows than the height covers
-        {20, 1, 80, 75.0f, firstPos}, {21, 1, 80, 75.0f, secondPos}, {30, 10, 89, 75.0f, secondPos},
+        {20, 1, 80, 75.0f, firstPos},    {21, 1, 80, 75.0f, secondPos}, {30, 10, 89, 75.0f, secondPos},
+        {45, 25, 104, 75.0f, secondPos},  // twenty rows before the current level, sixty after
     };
     for (const RoadCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -274,20 +275,6 @@ TEST_F(LevelMapInstantiatorTest, AMapWithoutItsPlayButtonSaysSoAndStillBuildsThe
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no play button"), std::string::npos) << lines[0];
     EXPECT_EQ(RowNames().size(), 72u);
-}
-
-TEST_F(LevelMapInstantiatorTest, Constants) {
-    EXPECT_EQ(LevelMapInstantiator::LevelsBefore, 20);
-    EXPECT_EQ(LevelMapInstantiator::LevelsAfter, 60);
-    EXPECT_EQ(LevelMapInstantiator::MaxHeightRows, 75);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::ShortenRows, 1.5f);
-    EXPECT_EQ(LevelMapInstantiator::GiftInterval, 10);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::SmallMarkerScale, 1.4f);
-    EXPECT_FLOAT_EQ(LevelMapInstantiator::CurrentMarkerScale, 2.0f);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::AnimationPause, 0.4);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::AnimationLength, 1.0);
-    EXPECT_DOUBLE_EQ(LevelMapInstantiator::PlayDelay, 0.2);
-    EXPECT_EQ(LevelMapInstantiator::RoadLevelKey, "RoadLevel");
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
-/// What the browser's frames cost, summed over windows of about one second.
+/// What the game's frames cost, summed over windows of about one second; the desktop and the
+/// browser shells keep one each.
 ///
-/// A frame's interval is the step the browser's animation-frame callback gave it (the display's
-/// pace, or slower when the page cannot keep up); update is the world's frame and render the
-/// time spent issuing its GL calls, both on the main thread. The last full window is kept for
-/// the page probe and, with the `stats` page option, printed as one line to the console.
+/// A frame's interval is the step it was given (the display's pace in a window or a page, or
+/// slower when the game cannot keep up; the fixed step offscreen); update is the world's frame
+/// and render the time spent issuing its GL calls. The last full window is kept for the page
+/// probe and, with the `--stats` option, printed as one line.
 class FrameTimes {
 public:
     /// Figures of one window.

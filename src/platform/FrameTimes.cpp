@@ -1,4 +1,4 @@
-#include "platform/web/FrameTimes.h"
+#include "platform/FrameTimes.h"
 
 #include <cstdio>
 

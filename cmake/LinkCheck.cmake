@@ -1,0 +1,32 @@
+# lumo_check_not_linked(TARGET LIBRARY): stops the configure step when TARGET links LIBRARY, directly
+# or through any library it links. The shipped game and the browser build must not carry the bot.
+function(lumo_collect_links target out)
+  set(seen ${${out}})
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${target} ${property})
+    if(NOT links)
+      continue()
+    endif()
+    foreach(link ${links})
+      # A static library's private links reach its users as $<LINK_ONLY:name>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      # Plain target names only; generator expressions and imported packages hold no project code.
+      if(TARGET ${link} AND NOT link IN_LIST seen)
+        get_target_property(imported ${link} IMPORTED)
+        list(APPEND seen ${link})
+        if(NOT imported)
+          lumo_collect_links(${link} seen)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(lumo_check_not_linked target library)
+  set(links "")
+  lumo_collect_links(${target} links)
+  if(library IN_LIST links)
+    message(FATAL_ERROR "${target} links ${library}; the shipped programs must not (see docs/architecture.md)")
+  endif()
+endfunction()

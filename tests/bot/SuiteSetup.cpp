@@ -1,0 +1,14 @@
+// What the worlds of this test program contain.
+
+#include "TestSetup.h"
+#include "bot/BotSetup.h"
+#include "engine/setup/EngineSetup.h"
+#include "game/setup/GameSetup.h"
+
+void SetUpTestProgram() {
+    Engine::RegisterEngineComponents();
+    Lumo::RegisterGameComponents();
+    Engine::InstallEngineSystems();
+    Lumo::InstallGameSystems();
+    Lumo::Bot::InstallBotSystems();
+}
