@@ -53,6 +53,8 @@ public:
 
     /// Looks at the scene and acts when it is time.
     void Process(double dt) override;
+    /// Forever while switched off; 0 while on (it looks at the scene every frame).
+    double QuietFor() const override { return enabled ? 0.0 : kForever; }
 
     /// Switches the player on or off.
     void SetEnabled(bool on);

@@ -12,6 +12,7 @@
 #include "render/Renderer.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -59,12 +60,13 @@ bool GameApp::Start(std::string& error) {
     };
     steps.glLoader = &SdlWindow::GetProcAddress;
     steps.surfaceName = [this] { return window->Description(); };
+    steps.samples = [this] { return options.samples; };
     steps.seed = options.common.seed;
     steps.world = WorldOptions{options.common.assetsDir, options.common.prefsFile};
     steps.attach = [this](World& w) {
         if (options.stats)
-            std::printf("lumopark: drawing with %s%s\n", window->Description().c_str(),
-                        window->Vsync() ? ", vsync" : "");
+            std::printf("lumopark: drawing with %s%s, %d samples per pixel\n", window->Description().c_str(),
+                        window->Vsync() ? ", vsync" : "", renderer->Samples());
         bridge = std::make_unique<SdlInputBridge>(*window, w.System<PointerInput>());
         bridge->UpdateScreenSize();
     };
@@ -127,12 +129,18 @@ bool GameApp::Frame(double dt) {
         std::fflush(stdout);
     }
 
+    // The last frame is presented too, so `--at 0` measures the start up to the first frame shown.
+    window->Swap();
     if (options.at && world->Time() + 1e-9 >= *options.at) {
         if (!options.screenshot.empty() && !Capture()) exitCode = 1;
         return false;
     }
-    window->Swap();
     return true;
+}
+
+double GameApp::QuietFor() const {
+    const double quiet = world->QuietFor();
+    return options.at ? std::min(quiet, std::max(*options.at - world->Time(), 0.0)) : quiet;
 }
 
 int GameApp::Run() {
@@ -145,7 +153,8 @@ int GameApp::Run() {
     if (options.offscreen)
         FrameLoop::RunFixed(SimDriver::kFrame, frame);
     else
-        FrameLoop::RunRealTime(frame, [this] { return world->targetFrameRate; });
+        FrameLoop::RunRealTime(
+            frame, [this] { return QuietFor(); }, [this] { return world->targetFrameRate; });
     return exitCode;
 }
 

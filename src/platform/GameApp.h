@@ -20,7 +20,8 @@ class World;
 /// sound device (the game goes on silent, with one log line, when there is none or when running offscreen) and the
 /// first scene (build index 0, or the scene file given). `Run` plays the driver script if one was given and then runs
 /// frames until the window is closed, or until the capture time is reached. A frame handles SDL's events, runs the
-/// world's frame and draws it.
+/// world's frame and draws it; while the world is quiet the real-time loop runs no frames at all, so nothing is drawn
+/// or presented.
 class GameApp {
 public:
     /// A game with the given options; nothing opens before Start.
@@ -37,6 +38,9 @@ public:
     bool RunScript(std::string& error);
     /// One frame of `dt` seconds; false once the game should stop.
     bool Frame(double dt);
+    /// Seconds from now in which no frame is needed: the world's quiet span, cut short by the
+    /// capture time.
+    double QuietFor() const;
 
     /// The world.
     World& GetWorld() { return *world; }

@@ -29,7 +29,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* GameOptions::Usage() {
     return "usage: lumopark [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE]\n"
            "                [--offscreen] [--screenshot FILE.png] [--at SECONDS] [--size WxH]\n"
-           "                [--script FILE] [--stats] [--font FILE] [--gl-core]";
+           "                [--script FILE] [--stats] [--font FILE] [--gl-core] [--samples N]";
 }
 
 GameOptions GameOptions::Parse(int argc, char** argv) {
@@ -52,6 +52,12 @@ GameOptions GameOptions::Parse(int argc, char** argv) {
         } catch (const std::exception&) {
             own.push_back("--at needs a number of seconds of 0 or more, got \"" + *v + "\"");
         }
+    }
+    if (auto v = c.TakeValue("--samples")) {
+        if (*v == "1" || *v == "2" || *v == "4" || *v == "8")
+            o.samples = std::stoi(*v);
+        else
+            own.push_back("--samples needs 1, 2, 4 or 8, got \"" + *v + "\"");
     }
     if (auto v = c.TakeValue("--size"))
         if (!ParseSize(*v, o.width, o.height))

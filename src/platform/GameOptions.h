@@ -15,7 +15,9 @@ namespace Engine {
 /// frame drawn at game time `--at SECONDS` and exits; `--at` alone exits at that time;
 /// `--size WxH` sets the window size in points; `--script FILE` runs lumopark-sim commands
 /// before play goes on; `--stats` prints frame times, draw calls and triangles once a second;
-/// `--font FILE` picks the font; `--gl-core` skips the OpenGL ES attempt.
+/// `--font FILE` picks the font; `--gl-core` skips the OpenGL ES attempt; `--samples N` forces
+/// N samples per pixel (1, 2, 4 or 8) instead of the renderer's choice (4 on a GPU, 1 on a
+/// software rasteriser).
 class GameOptions {
 public:
     /// The common options (assets, prefs, seed, scene file).
@@ -37,6 +39,8 @@ public:
     std::string font;
     /// Ask for desktop GL 3.3 core at once.
     bool glCore = false;
+    /// Samples per pixel forced by --samples; empty for the renderer's choice.
+    std::optional<int> samples;
     /// Problems with the arguments, one line each.
     std::vector<std::string> errors;
 

@@ -81,6 +81,8 @@ bool GameStart::RebuildRenderer(std::string& error) {
         renderer.reset();
         return false;
     }
+    if (steps.samples)
+        if (const std::optional<int> count = steps.samples()) renderer->SetSamples(*count);
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
         GlProcLoader glLoader = nullptr;
         /// Names the surface for the error line when drawing cannot be set up ("WebGL 2").
         std::function<std::string()> surfaceName;
+        /// The samples per pixel for each renderer built (after a lost context too); left empty,
+        /// or returning none, the renderer chooses from its driver's name.
+        std::function<std::optional<int>()> samples;
         /// The seed for the game's random draws, when one was asked for.
         std::optional<std::uint64_t> seed;
         /// Where the world reads its assets and keeps its settings.

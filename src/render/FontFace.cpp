@@ -8,7 +8,6 @@
 #pragma GCC diagnostic pop
 
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 
@@ -16,12 +15,19 @@ FontFace::FontFace() = default;
 FontFace::~FontFace() = default;
 
 bool FontFace::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "font file \"" + file + "\" cannot be opened";
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: the collection is several megabytes.
+    const std::streamsize size = in.tellg();
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "font file \"" + file + "\" cannot be read";
+        return false;
+    }
     int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     auto face = std::make_unique<stbtt_fontinfo>();
     if (offset < 0 || !stbtt_InitFont(face.get(), bytes.data(), offset)) {
@@ -54,7 +60,8 @@ float FontFace::Advance(char32_t codepoint, float pixelSize) const {
 }
 
 float FontFace::Kerning(char32_t left, char32_t right, float pixelSize) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(info.get(), static_cast<int>(left), static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(info.get(), static_cast<int>(left), static_cast<int>(right))) *
            Scale(pixelSize);
 }
 

@@ -48,6 +48,7 @@ constexpr GLenum kOneMinusSrcAlpha = 0x0303;
 constexpr GLenum kDstAlpha = 0x0304;
 constexpr GLenum kOneMinusDstAlpha = 0x0305;
 constexpr GLenum kFuncAdd = 0x8006;
+constexpr GLenum kMin = 0x8007;
 constexpr GLenum kMax = 0x8008;
 constexpr GLenum kArrayBuffer = 0x8892;
 constexpr GLenum kElementArrayBuffer = 0x8893;
@@ -113,77 +114,77 @@ public:
         triangles = 0;
     }
 
-#define LUMO_GL_FUNCTIONS(X)                                                                            \
-    X(const GLubyte*, GetString, GLenum)                                                                \
-    X(GLenum, GetError, void)                                                                           \
-    X(void, GetIntegerv, GLenum, GLint*)                                                                \
-    X(void, Viewport, GLint, GLint, GLsizei, GLsizei)                                                   \
-    X(void, Scissor, GLint, GLint, GLsizei, GLsizei)                                                    \
-    X(void, ClearColor, GLfloat, GLfloat, GLfloat, GLfloat)                                             \
-    X(void, Clear, GLbitfield)                                                                          \
-    X(void, Enable, GLenum)                                                                             \
-    X(void, Disable, GLenum)                                                                            \
-    X(void, BlendFunc, GLenum, GLenum)                                                                  \
-    X(void, BlendFuncSeparate, GLenum, GLenum, GLenum, GLenum)                                          \
-    X(void, BlendEquationSeparate, GLenum, GLenum)                                                      \
-    X(void, DepthFunc, GLenum)                                                                          \
-    X(void, DepthMask, GLboolean)                                                                       \
-    X(void, ColorMask, GLboolean, GLboolean, GLboolean, GLboolean)                                      \
-    X(void, CullFace, GLenum)                                                                           \
-    X(void, FrontFace, GLenum)                                                                          \
-    X(void, Finish, void)                                                                               \
-    X(GLuint, CreateShader, GLenum)                                                                     \
-    X(void, ShaderSource, GLuint, GLsizei, const GLchar* const*, const GLint*)                          \
-    X(void, CompileShader, GLuint)                                                                      \
-    X(void, GetShaderiv, GLuint, GLenum, GLint*)                                                        \
-    X(void, GetShaderInfoLog, GLuint, GLsizei, GLsizei*, GLchar*)                                       \
-    X(void, DeleteShader, GLuint)                                                                       \
-    X(GLuint, CreateProgram, void)                                                                      \
-    X(void, AttachShader, GLuint, GLuint)                                                               \
-    X(void, BindAttribLocation, GLuint, GLuint, const GLchar*)                                          \
-    X(void, LinkProgram, GLuint)                                                                        \
-    X(void, GetProgramiv, GLuint, GLenum, GLint*)                                                       \
-    X(void, GetProgramInfoLog, GLuint, GLsizei, GLsizei*, GLchar*)                                      \
-    X(void, DeleteProgram, GLuint)                                                                      \
-    X(void, UseProgram, GLuint)                                                                         \
-    X(GLint, GetUniformLocation, GLuint, const GLchar*)                                                 \
-    X(void, Uniform1i, GLint, GLint)                                                                    \
-    X(void, Uniform1f, GLint, GLfloat)                                                                  \
-    X(void, Uniform2f, GLint, GLfloat, GLfloat)                                                         \
-    X(void, Uniform3f, GLint, GLfloat, GLfloat, GLfloat)                                                \
-    X(void, Uniform4f, GLint, GLfloat, GLfloat, GLfloat, GLfloat)                                       \
-    X(void, UniformMatrix4fv, GLint, GLsizei, GLboolean, const GLfloat*)                                \
-    X(void, GenBuffers, GLsizei, GLuint*)                                                               \
-    X(void, DeleteBuffers, GLsizei, const GLuint*)                                                      \
-    X(void, BindBuffer, GLenum, GLuint)                                                                 \
-    X(void, BufferData, GLenum, GLsizeiptr, const void*, GLenum)                                        \
-    X(void, BufferSubData, GLenum, GLintptr, GLsizeiptr, const void*)                                   \
-    X(void, GenVertexArrays, GLsizei, GLuint*)                                                          \
-    X(void, DeleteVertexArrays, GLsizei, const GLuint*)                                                 \
-    X(void, BindVertexArray, GLuint)                                                                    \
-    X(void, EnableVertexAttribArray, GLuint)                                                            \
-    X(void, VertexAttribPointer, GLuint, GLint, GLenum, GLboolean, GLsizei, const void*)                \
-    X(void, VertexAttribDivisor, GLuint, GLuint)                                                        \
-    X(void, GenTextures, GLsizei, GLuint*)                                                              \
-    X(void, DeleteTextures, GLsizei, const GLuint*)                                                     \
-    X(void, BindTexture, GLenum, GLuint)                                                                \
-    X(void, ActiveTexture, GLenum)                                                                      \
-    X(void, TexImage2D, GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)     \
-    X(void, TexSubImage2D, GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)  \
-    X(void, TexParameteri, GLenum, GLenum, GLint)                                                       \
-    X(void, PixelStorei, GLenum, GLint)                                                                 \
-    X(void, ReadPixels, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)                          \
-    X(void, GenFramebuffers, GLsizei, GLuint*)                                                          \
-    X(void, DeleteFramebuffers, GLsizei, const GLuint*)                                                 \
-    X(void, BindFramebuffer, GLenum, GLuint)                                                            \
-    X(void, FramebufferRenderbuffer, GLenum, GLenum, GLenum, GLuint)                                    \
-    X(void, FramebufferTexture2D, GLenum, GLenum, GLenum, GLuint, GLint)                                \
-    X(GLenum, CheckFramebufferStatus, GLenum)                                                           \
-    X(void, GenRenderbuffers, GLsizei, GLuint*)                                                         \
-    X(void, DeleteRenderbuffers, GLsizei, const GLuint*)                                                \
-    X(void, BindRenderbuffer, GLenum, GLuint)                                                           \
-    X(void, RenderbufferStorage, GLenum, GLenum, GLsizei, GLsizei)                                      \
-    X(void, RenderbufferStorageMultisample, GLenum, GLsizei, GLenum, GLsizei, GLsizei)                  \
+#define LUMO_GL_FUNCTIONS(X)                                                                           \
+    X(const GLubyte*, GetString, GLenum)                                                               \
+    X(GLenum, GetError, void)                                                                          \
+    X(void, GetIntegerv, GLenum, GLint*)                                                               \
+    X(void, Viewport, GLint, GLint, GLsizei, GLsizei)                                                  \
+    X(void, Scissor, GLint, GLint, GLsizei, GLsizei)                                                   \
+    X(void, ClearColor, GLfloat, GLfloat, GLfloat, GLfloat)                                            \
+    X(void, Clear, GLbitfield)                                                                         \
+    X(void, Enable, GLenum)                                                                            \
+    X(void, Disable, GLenum)                                                                           \
+    X(void, BlendFunc, GLenum, GLenum)                                                                 \
+    X(void, BlendFuncSeparate, GLenum, GLenum, GLenum, GLenum)                                         \
+    X(void, BlendEquationSeparate, GLenum, GLenum)                                                     \
+    X(void, DepthFunc, GLenum)                                                                         \
+    X(void, DepthMask, GLboolean)                                                                      \
+    X(void, ColorMask, GLboolean, GLboolean, GLboolean, GLboolean)                                     \
+    X(void, CullFace, GLenum)                                                                          \
+    X(void, FrontFace, GLenum)                                                                         \
+    X(void, Finish, void)                                                                              \
+    X(GLuint, CreateShader, GLenum)                                                                    \
+    X(void, ShaderSource, GLuint, GLsizei, const GLchar* const*, const GLint*)                         \
+    X(void, CompileShader, GLuint)                                                                     \
+    X(void, GetShaderiv, GLuint, GLenum, GLint*)                                                       \
+    X(void, GetShaderInfoLog, GLuint, GLsizei, GLsizei*, GLchar*)                                      \
+    X(void, DeleteShader, GLuint)                                                                      \
+    X(GLuint, CreateProgram, void)                                                                     \
+    X(void, AttachShader, GLuint, GLuint)                                                              \
+    X(void, BindAttribLocation, GLuint, GLuint, const GLchar*)                                         \
+    X(void, LinkProgram, GLuint)                                                                       \
+    X(void, GetProgramiv, GLuint, GLenum, GLint*)                                                      \
+    X(void, GetProgramInfoLog, GLuint, GLsizei, GLsizei*, GLchar*)                                     \
+    X(void, DeleteProgram, GLuint)                                                                     \
+    X(void, UseProgram, GLuint)                                                                        \
+    X(GLint, GetUniformLocation, GLuint, const GLchar*)                                                \
+    X(void, Uniform1i, GLint, GLint)                                                                   \
+    X(void, Uniform1f, GLint, GLfloat)                                                                 \
+    X(void, Uniform2f, GLint, GLfloat, GLfloat)                                                        \
+    X(void, Uniform3f, GLint, GLfloat, GLfloat, GLfloat)                                               \
+    X(void, Uniform4f, GLint, GLfloat, GLfloat, GLfloat, GLfloat)                                      \
+    X(void, UniformMatrix4fv, GLint, GLsizei, GLboolean, const GLfloat*)                               \
+    X(void, GenBuffers, GLsizei, GLuint*)                                                              \
+    X(void, DeleteBuffers, GLsizei, const GLuint*)                                                     \
+    X(void, BindBuffer, GLenum, GLuint)                                                                \
+    X(void, BufferData, GLenum, GLsizeiptr, const void*, GLenum)                                       \
+    X(void, BufferSubData, GLenum, GLintptr, GLsizeiptr, const void*)                                  \
+    X(void, GenVertexArrays, GLsizei, GLuint*)                                                         \
+    X(void, DeleteVertexArrays, GLsizei, const GLuint*)                                                \
+    X(void, BindVertexArray, GLuint)                                                                   \
+    X(void, EnableVertexAttribArray, GLuint)                                                           \
+    X(void, VertexAttribPointer, GLuint, GLint, GLenum, GLboolean, GLsizei, const void*)               \
+    X(void, VertexAttribDivisor, GLuint, GLuint)                                                       \
+    X(void, GenTextures, GLsizei, GLuint*)                                                             \
+    X(void, DeleteTextures, GLsizei, const GLuint*)                                                    \
+    X(void, BindTexture, GLenum, GLuint)                                                               \
+    X(void, ActiveTexture, GLenum)                                                                     \
+    X(void, TexImage2D, GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)    \
+    X(void, TexSubImage2D, GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) \
+    X(void, TexParameteri, GLenum, GLenum, GLint)                                                      \
+    X(void, PixelStorei, GLenum, GLint)                                                                \
+    X(void, ReadPixels, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)                         \
+    X(void, GenFramebuffers, GLsizei, GLuint*)                                                         \
+    X(void, DeleteFramebuffers, GLsizei, const GLuint*)                                                \
+    X(void, BindFramebuffer, GLenum, GLuint)                                                           \
+    X(void, FramebufferRenderbuffer, GLenum, GLenum, GLenum, GLuint)                                   \
+    X(void, FramebufferTexture2D, GLenum, GLenum, GLenum, GLuint, GLint)                               \
+    X(GLenum, CheckFramebufferStatus, GLenum)                                                          \
+    X(void, GenRenderbuffers, GLsizei, GLuint*)                                                        \
+    X(void, DeleteRenderbuffers, GLsizei, const GLuint*)                                               \
+    X(void, BindRenderbuffer, GLenum, GLuint)                                                          \
+    X(void, RenderbufferStorage, GLenum, GLenum, GLsizei, GLsizei)                                     \
+    X(void, RenderbufferStorageMultisample, GLenum, GLsizei, GLenum, GLsizei, GLsizei)                 \
     X(void, BlitFramebuffer, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum)
 
 #define LUMO_GL_MEMBER(ret, name, ...) ret (*name)(__VA_ARGS__) = nullptr;

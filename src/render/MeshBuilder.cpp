@@ -1,9 +1,8 @@
 #include "render/MeshBuilder.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <algorithm>
 #include <array>
+#include <glm/gtc/constants.hpp>
 
 namespace Engine {
 
@@ -43,14 +42,23 @@ MeshData Revolve(const std::vector<glm::vec4>& profile, int segments) {
             AddVertex(m, dir * p.x + glm::vec3(0, p.y, 0), glm::normalize(dir * p.z + glm::vec3(0, p.w, 0)));
         }
     const int stride = segments + 1;
-    for (std::size_t r = 0; r + 1 < profile.size(); ++r)
+    for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
+        // A band that ends in a pole needs one triangle per segment; the quad's other half would have no area.
+        const bool bottomPole = profile[r].x == 0.0f, topPole = profile[r + 1].x == 0.0f;
         for (int s = 0; s < segments; ++s) {
             auto i = static_cast<std::uint16_t>(r * stride + s);
             // Angles grow from +x towards +z, so going up then along s runs counter-clockwise
             // seen from outside.
-            AddQuad(m, i, static_cast<std::uint16_t>(i + stride), static_cast<std::uint16_t>(i + stride + 1),
-                    static_cast<std::uint16_t>(i + 1));
+            const auto up = static_cast<std::uint16_t>(i + stride), upNext = static_cast<std::uint16_t>(i + stride + 1),
+                       next = static_cast<std::uint16_t>(i + 1);
+            if (bottomPole)
+                m.indices.insert(m.indices.end(), {i, up, upNext});
+            else if (topPole)
+                m.indices.insert(m.indices.end(), {i, upNext, next});
+            else
+                AddQuad(m, i, up, upNext, next);
         }
+    }
     return m;
 }
 
@@ -76,13 +84,20 @@ void AddDisc(MeshData& m, float y, float radius, float facing, int segments) {
 
 MeshData MeshBuilder::Build(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return Box();
-        case MeshKind::RoundedBox: return RoundedBox();
-        case MeshKind::Cylinder: return Cylinder();
-        case MeshKind::Sphere: return Sphere();
-        case MeshKind::Capsule: return Capsule();
-        case MeshKind::Plane: return Plane();
-        case MeshKind::Quad: return Quad();
+        case MeshKind::Box:
+            return Box();
+        case MeshKind::RoundedBox:
+            return RoundedBox();
+        case MeshKind::Cylinder:
+            return Cylinder();
+        case MeshKind::Sphere:
+            return Sphere();
+        case MeshKind::Capsule:
+            return Capsule();
+        case MeshKind::Plane:
+            return Plane();
+        case MeshKind::Quad:
+            return Quad();
     }
     return Box();
 }
@@ -155,7 +170,8 @@ MeshData MeshBuilder::Capsule(int segments, int capRings) {
     const float radius = 0.25f, half = 0.5f - radius;
     std::vector<glm::vec4> profile;
     for (int r = 0; r <= capRings; ++r) {
-        float phi = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(capRings) - glm::half_pi<float>();
+        float phi =
+            glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(capRings) - glm::half_pi<float>();
         profile.push_back({radius * std::cos(phi), -half + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
     }
     for (int r = 0; r <= capRings; ++r) {

@@ -103,8 +103,8 @@ void ProceduralAnimation::Process(double) {
                 doors.end());
     for (auto it = figures.begin(); it != figures.end();)
         it = it->second.animator.Alive() ? std::next(it) : figures.erase(it);
-    for (GameObject* root : world.Roots())
-        root->VisitPreOrder(false, [&](const GameObject& o) {
+    for (std::size_t i = 0; i < world.RootCount(); ++i)
+        world.Root(i)->VisitPreOrder(false, [&](const GameObject& o) {
             for (const auto& c : o.Components()) {
                 auto* animator = dynamic_cast<Animator*>(c.get());
                 if (!animator) continue;
@@ -127,6 +127,17 @@ void ProceduralAnimation::Process(double) {
             }
             return true;
         });
+}
+
+double ProceduralAnimation::QuietFor() const {
+    for (const DoorCycle& d : doors)
+        if (d.animator.Alive() && world.Time() - d.start <= kDoorOpening + kDoorOpenHold + kDoorClosing) return 0.0;
+    for (const auto& [raw, step] : figures) {
+        if (!step.animator.Alive()) continue;
+        const Animator& a = *step.animator.Raw();
+        if (a.GetBool(kWalk) && !a.GetBool(kSit) && a.gameObject->ActiveInHierarchy()) return 0.0;
+    }
+    return kForever;
 }
 
 const ProceduralAnimation::DoorCycle* ProceduralAnimation::FindCycle(const Animator& animator) const {

@@ -4,7 +4,6 @@
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +43,8 @@ public:
 
     /// Starts door cycles for the "Open" triggers set this frame.
     void Process(double dt) override;
+    /// 0 while a shown figure walks or a door rolls, else forever.
+    double QuietFor() const override;
 
     /// The extra local transform drawn for `object` (identity when it is not animated).
     glm::mat4 PoseOf(const GameObject& object) const;

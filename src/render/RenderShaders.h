@@ -62,7 +62,8 @@ void main() {
 }
 )";
 
-/// Writes the patch's darkness into alpha (blended with MAX, so overlaps do not stack).
+/// Writes the light the patch leaves, one minus its darkness, into alpha (blended with MIN, so
+/// overlaps keep the darkest patch instead of stacking).
 inline constexpr const char* kShadowFragment = R"(
 in vec2 vLocal;
 in float vStrength;
@@ -70,23 +71,16 @@ out vec4 fragColor;
 void main() {
     vec2 a = abs(vLocal);
     float r = pow(pow(a.x, 4.0) + pow(a.y, 4.0), 0.25);
-    fragColor = vec4(0.0, 0.0, 0.0, vStrength * (1.0 - smoothstep(0.45, 1.0, r)));
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0 - vStrength * (1.0 - smoothstep(0.45, 1.0, r)));
 }
 )";
 
-/// A triangle covering the screen, from the vertex id alone.
-inline constexpr const char* kFullscreenVertex = R"(
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-/// Outputs black; blending multiplies the frame by one minus its alpha (the shadow darkness).
-inline constexpr const char* kFullscreenFragment = R"(
+/// Outputs opaque black over the same patches; blending multiplies the picture by the light left
+/// in alpha and sets alpha back to one, so a second patch over the same pixel changes nothing.
+inline constexpr const char* kShadowApplyFragment = R"(
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(0.0);
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
 }
 )";
 

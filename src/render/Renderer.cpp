@@ -8,10 +8,11 @@
 #include "render/ProceduralAnimation.h"
 #include "render/RenderShaders.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <cmath>
 
 namespace Engine {
 
@@ -38,16 +39,26 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (!ready) return;
-    GLuint vaos[2] = {emptyVao, uiVao};
-    gl.DeleteVertexArrays(2, vaos);
+    gl.DeleteVertexArrays(1, &uiVao);
     GLuint buffers[2] = {uiVertexBuffer, uiIndexBuffer};
     gl.DeleteBuffers(2, buffers);
     gl.DeleteTextures(1, &glyphTexture);
 }
 
+int Renderer::SamplesFor(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (lower.find(software) != std::string::npos) return 1;
+    return kHardwareSamples;
+}
+
 bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error) {
     if (!font.Load(fontFile, error)) return false;
     if (!gl.Load(loader, error)) return false;
+    const GLubyte* name = gl.GetString(Gl::kRenderer);
+    rendererName = name ? reinterpret_cast<const char*>(name) : "";
+    samples = SamplesFor(rendererName);
     if (!BuildPrograms(dialect, error)) return false;
     BuildMeshes();
     textures.Init(gl);
@@ -61,7 +72,6 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
     UploadGlyphs();
 
-    gl.GenVertexArrays(1, &emptyVao);
     gl.GenVertexArrays(1, &uiVao);
     gl.BindVertexArray(uiVao);
     gl.GenBuffers(1, &uiVertexBuffer);
@@ -70,7 +80,8 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
     gl.BindBuffer(Gl::kElementArrayBuffer, uiIndexBuffer);
     auto attribute = [&](GLuint location, GLint floats, std::size_t offset) {
         gl.EnableVertexAttribArray(location);
-        gl.VertexAttribPointer(location, floats, Gl::kFloat, 0, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+        gl.VertexAttribPointer(location, floats, Gl::kFloat, 0, sizeof(UiVertex),
+                               reinterpret_cast<const void*>(offset));
     };
     attribute(kUiPosition, 3, offsetof(UiVertex, position));
     attribute(kUiUv, 2, offsetof(UiVertex, uv));
@@ -102,7 +113,8 @@ bool Renderer::BuildPrograms(GlDialect dialect, std::string& error) {
                              error) &&
            shadowProgram.Build(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
                                {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error) &&
-           darkenProgram.Build(gl, dialect, "darken", kFullscreenVertex, kFullscreenFragment, {}, error) &&
+           shadowApplyProgram.Build(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
+                                    {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error) &&
            uiProgram.Build(gl, dialect, "ui", kUiVertex, kUiFragment,
                            {{kUiPosition, "aPosition"},
                             {kUiUv, "aUv"},
@@ -114,7 +126,8 @@ bool Renderer::BuildPrograms(GlDialect dialect, std::string& error) {
 
 void Renderer::BuildMeshes() {
     std::vector<GpuMesh::InstanceAttribute> shape;
-    for (GLuint i = 0; i < 4; ++i) shape.push_back({kModel0 + i, 4, offsetof(InstanceRecord, model) + i * sizeof(glm::vec4)});
+    for (GLuint i = 0; i < 4; ++i)
+        shape.push_back({kModel0 + i, 4, offsetof(InstanceRecord, model) + i * sizeof(glm::vec4)});
     for (GLuint i = 0; i < 3; ++i)
         shape.push_back({kNormal0 + i, 3, offsetof(InstanceRecord, normal) + i * sizeof(glm::vec3)});
     shape.push_back({kColor, 4, offsetof(InstanceRecord, color)});
@@ -123,7 +136,8 @@ void Renderer::BuildMeshes() {
         meshes[k]->Create(gl, MeshBuilder::Build(static_cast<MeshKind>(k)), sizeof(InstanceRecord), shape.data(),
                           shape.size());
     }
-    const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)}, {kBlobB, 4, offsetof(BlobRecord, b)}};
+    const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)},
+                                                {kBlobB, 4, offsetof(BlobRecord, b)}};
     blobMesh = std::make_unique<GpuMesh>();
     blobMesh->Create(gl, MeshBuilder::Plane(), sizeof(BlobRecord), blob, 2);
 }
@@ -170,32 +184,26 @@ void Renderer::DrawShadows(const glm::mat4& viewProj) {
         blobs[i].a = glm::vec4(s.center, s.axisX);
         blobs[i].b = glm::vec4(s.axisZ, s.strength, 0.0f);
     }
-    // Darkness goes into alpha only, keeping the strongest patch where several overlap.
+    // The opaque pass left alpha at one. The light each patch lets through goes into alpha,
+    // keeping the darkest where several overlap.
     gl.ColorMask(0, 0, 0, 1);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl.Clear(Gl::kColorBufferBit);
     gl.Enable(Gl::kBlend);
-    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kMax);
+    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kMin);
     gl.DepthMask(0);
     shadowProgram.Use();
     shadowProgram.Set("uViewProj", viewProj);
     shadowProgram.Set("uGround", scene.light.groundHeight + 0.01f);
     blobMesh->DrawInstanced(blobs.data(), blobs.size());
 
-    // Multiply the picture by one minus that darkness, then make alpha opaque again.
-    gl.ColorMask(1, 1, 1, 0);
-    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kFuncAdd);
-    gl.BlendFuncSeparate(Gl::kZero, Gl::kOneMinusDstAlpha, Gl::kZero, Gl::kOne);
-    gl.Disable(Gl::kDepthTest);
-    darkenProgram.Use();
-    gl.BindVertexArray(emptyVao);
-    gl.DrawArrays(Gl::kTriangles, 0, 3);
-    gl.BindVertexArray(0);
-    gl.ColorMask(0, 0, 0, 1);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.Clear(Gl::kColorBufferBit);
+    // Over the same patches: multiply the picture by that light and make alpha opaque again, so
+    // the next patch over a pixel multiplies it by one.
     gl.ColorMask(1, 1, 1, 1);
-    gl.Enable(Gl::kDepthTest);
+    gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kFuncAdd);
+    gl.BlendFuncSeparate(Gl::kZero, Gl::kDstAlpha, Gl::kOne, Gl::kZero);
+    shadowApplyProgram.Use();
+    shadowApplyProgram.Set("uViewProj", viewProj);
+    shadowApplyProgram.Set("uGround", scene.light.groundHeight + 0.01f);
+    blobMesh->DrawInstanced(blobs.data(), blobs.size());
     gl.DepthMask(1);
     gl.Disable(Gl::kBlend);
 }
@@ -238,7 +246,7 @@ void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
         gl.Disable(Gl::kDepthTest);
     for (const UiBatch& b : ui.Batches()) {
         if (b.count == 0) continue;
-        gl.BindTexture(Gl::kTexture2D, textures.Get(b.texture));
+        gl.BindTexture(Gl::kTexture2D, b.texture ? textures.Get(*b.texture) : textures.White());
         if (b.clipped) {
             gl.Enable(Gl::kScissorTest);
             gl.Scissor(b.clip.x, b.clip.y, b.clip.z, b.clip.w);
@@ -296,9 +304,10 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         for (const WorldLabel& label : scene.labels) {
             // Roughly how many pixels one size unit covers where the label stands.
             float unit = 0.01f * glm::length(glm::vec3(label.model[1]));
-            float pixelsPerWorld = scene.camera->orthographic
-                                       ? size.y / (2.0f * scene.camera->orthographicSize)
-                                       : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
+            float pixelsPerWorld =
+                scene.camera->orthographic
+                    ? size.y / (2.0f * scene.camera->orthographicSize)
+                    : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
             ui.AddWorldLabel(label, unit * pixelsPerWorld);
         }
         DrawUi(viewProj, true);
@@ -306,7 +315,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         stats.uiQuads += ui.QuadCount();
     }
 
-    ui.Begin(&font, atlas.get());
+    ui.Begin(&font, atlas.get(), &sprites);
     for (const Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();

@@ -7,13 +7,13 @@
 #include "render/RenderTarget.h"
 #include "render/SceneDrawList.h"
 #include "render/ShaderProgram.h"
+#include "render/SpriteAtlas.h"
 #include "render/TextureCache.h"
 #include "render/UiDrawList.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +37,11 @@ struct FrameStats {
 /// Draws a world's scene tree with GL (ES 3.0 or 3.3 core): shapes, shadows, labels and canvases.
 ///
 /// A frame is drawn into an own framebuffer in this order: clear to the scene's sky colour;
-/// opaque shapes, one instanced draw per primitive kind; the blob shadows into the alpha channel
-/// and one full-screen pass that darkens the frame by it (so shadows only fall where the ground
-/// shows and overlapping patches do not stack); translucent shapes; world labels (depth-tested);
-/// the canvases bottom-most first. Then it is copied to the window. The renderer reads the tree
+/// opaque shapes, one instanced draw per primitive kind; the blob shadows, twice over their own
+/// patches only: once leaving the light each lets through in the alpha channel (the darkest
+/// where several overlap, so they do not stack), once multiplying the picture by it and setting
+/// alpha back to one (shadows only fall where the ground shows); translucent shapes; world
+/// labels (depth-tested); the canvases bottom-most first. Then it is copied to the window. The renderer reads the tree
 /// and never changes it; the one exception is the animation system's consumption of triggers.
 class Renderer {
 public:
@@ -49,14 +50,24 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Samples per pixel asked for by default (edges without stair steps).
-    static constexpr int kDefaultSamples = 4;
+    /// Samples per pixel on a GPU (edges without stair steps).
+    static constexpr int kHardwareSamples = 4;
+
+    /// Samples per pixel that suit the GL renderer named `rendererName` (GL_RENDERER): one on a
+    /// software rasteriser (Mesa's llvmpipe, softpipe and swrast, SwiftShader), where every
+    /// sample is CPU time, else kHardwareSamples.
+    static int SamplesFor(const std::string& rendererName);
 
     /// Loads GL through `loader`, builds the programs and meshes and reads the font at
-    /// `fontFile`; false and `error` set when any of it fails.
+    /// `fontFile`; false and `error` set when any of it fails. The sample count follows the
+    /// driver's renderer (SamplesFor) until SetSamples forces one.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
     /// Asks for `count` samples per pixel from the next frame on (1: no multisampling).
     void SetSamples(int count) { samples = count; }
+    /// Samples per pixel asked for.
+    int Samples() const { return samples; }
+    /// The driver's renderer name (GL_RENDERER).
+    const std::string& RendererName() const { return rendererName; }
     /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
     FrameStats Render(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top.
@@ -90,20 +101,22 @@ private:
     void UploadGlyphs();
 
     GlApi gl;
-    ShaderProgram meshProgram, shadowProgram, darkenProgram, uiProgram;
+    ShaderProgram meshProgram, shadowProgram, shadowApplyProgram, uiProgram;
     std::array<std::unique_ptr<GpuMesh>, SceneDrawList::kMeshKinds> meshes;
     std::unique_ptr<GpuMesh> blobMesh;
-    GLuint emptyVao = 0, uiVao = 0, uiVertexBuffer = 0, uiIndexBuffer = 0, glyphTexture = 0;
+    GLuint uiVao = 0, uiVertexBuffer = 0, uiIndexBuffer = 0, glyphTexture = 0;
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
     RenderTarget target;
     TextureCache textures;
+    SpriteAtlas sprites;
     FontFace font;
     std::unique_ptr<GlyphAtlas> atlas;
     SceneDrawList scene;
     UiDrawList ui;
     std::vector<InstanceRecord> records;
     std::vector<BlobRecord> blobs;
-    int samples = kDefaultSamples;
+    int samples = kHardwareSamples;
+    std::string rendererName;
     bool ready = false;
 };
 

@@ -8,10 +8,9 @@
 #include "engine/ui/UiSystem.h"
 #include "render/ProceduralAnimation.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
 
 namespace Engine {
 
@@ -36,28 +35,32 @@ void SceneDrawList::Build(World& world, const ProceduralAnimation* animation) {
     shadows.clear();
     labels.clear();
     canvases.clear();
-    light = LightSettings();
+    // Field by field: a fresh LightSettings is a component with a life record of its own to allocate.
+    static const LightSettings defaults;
+    auto take = [&](const LightSettings& l) {
+        light.direction = l.direction;
+        light.lightColor = l.lightColor;
+        light.ambientColor = l.ambientColor;
+        light.shadowStrength = l.shadowStrength;
+        light.groundHeight = l.groundHeight;
+        light.clearColor = l.clearColor;
+    };
+    take(defaults);
     lightFound = false;
     camera = Camera::Main(world);
 
     // The light gives the ground height before shadows are placed, so find it first.
-    for (GameObject* root : world.Roots()) {
-        if (lightFound) break;
-        if (auto* l = root->GetComponentInChildren<LightSettings>()) {
-            light.direction = l->direction;
-            light.lightColor = l->lightColor;
-            light.ambientColor = l->ambientColor;
-            light.shadowStrength = l->shadowStrength;
-            light.groundHeight = l->groundHeight;
-            light.clearColor = l->clearColor;
+    for (std::size_t i = 0; i < world.RootCount() && !lightFound; ++i) {
+        if (auto* l = world.Root(i)->GetComponentInChildren<LightSettings>()) {
+            take(*l);
             lightFound = true;
         }
     }
-    for (GameObject* root : world.Roots())
-        if (root->ActiveInHierarchy()) Visit(*root, glm::mat4(1.0f), animation);
+    for (std::size_t i = 0; i < world.RootCount(); ++i)
+        if (world.Root(i)->ActiveInHierarchy()) Visit(*world.Root(i), glm::mat4(1.0f), animation);
 
     if (auto* ui = world.GetSystem<UiSystem>()) {
-        canvases = ui->CanvasesTopmostFirst();
+        ui->CanvasesTopmostFirst(canvases);
         std::reverse(canvases.begin(), canvases.end());
     }
 }

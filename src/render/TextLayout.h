@@ -3,8 +3,8 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <cstddef>
 #include <glm/glm.hpp>
-
 #include <string_view>
 #include <vector>
 
@@ -30,14 +30,38 @@ struct GlyphQuad {
 /// for text without spaces, as Chinese is written. Each line is as tall as its largest run and
 /// the block is placed in the box by the alignment; a box of size zero places the block around
 /// the origin instead (the label's pivot in the world). `pixelsPerUnit` picks how finely the
-/// glyphs are rasterised.
+/// glyphs are rasterised. An instance keeps its working buffers, so laying out again allocates
+/// nothing once they have grown to the longest label.
 class TextLayout {
 public:
-    /// Lays `runs` out in a box of `box` units.
+    /// Lays `runs` out in a box of `box` units into `quads` (replacing what it held).
+    void Lay(const std::vector<TextRun>& runs, const FontFace& face, GlyphAtlas& atlas, glm::vec2 box,
+             TextAnchor alignment, float pixelsPerUnit, std::vector<GlyphQuad>& quads);
+    /// Lays `runs` out in a box of `box` units with a layout of its own.
     static std::vector<GlyphQuad> Layout(const std::vector<TextRun>& runs, const FontFace& face, GlyphAtlas& atlas,
                                          glm::vec2 box, TextAnchor alignment, float pixelsPerUnit);
     /// Decodes UTF-8; malformed bytes become U+FFFD.
     static std::u32string DecodeUtf8(std::string_view text);
+
+private:
+    struct Char {
+        char32_t code;
+        float size;
+        glm::vec4 color;
+        float x = 0.0f;  // pen position within the line
+        float advance = 0.0f;
+    };
+    /// Placed characters [first, end) of `placed`.
+    struct Line {
+        std::size_t first = 0, end = 0;
+        float width = 0.0f;
+        float size = 0.0f;  // largest run size on the line
+    };
+    void BreakLines(float maxWidth);
+
+    std::vector<Char> chars;
+    std::vector<Char> placed;
+    std::vector<Line> lines;
 };
 
 }  // namespace Engine

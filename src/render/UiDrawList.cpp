@@ -9,7 +9,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "render/GlyphAtlas.h"
 #include "render/SceneDrawList.h"
+#include "render/SpriteAtlas.h"
 #include "render/TextLayout.h"
 
 #include <algorithm>
@@ -32,18 +34,41 @@ glm::vec4 TintFor(const Image& image, const GameObject& object) {
 
 }  // namespace
 
-void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a) {
+void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a, SpriteAtlas* s) {
     face = f;
     atlas = a;
+    sprites = s;
     vertices.clear();
     indices.clear();
     batches.clear();
     clipped = false;
+    // A frame begins two lists (world labels, then canvases): keep what the last frame used.
+    ++pass;
+    std::erase_if(layouts, [&](const auto& entry) { return entry.second.usedIn + 2 < pass; });
 }
 
-void UiDrawList::Need(const std::string& texture) {
-    bool fits = !batches.empty() && batches.back().clipped == clipped && (!clipped || batches.back().clip == clip) &&
-                (texture.empty() || batches.back().texture.empty() || batches.back().texture == texture);
+const std::vector<GlyphQuad>& UiDrawList::LayoutOf(const Text& text, glm::vec2 box, float pixelsPerUnit) {
+    CachedLayout& c = layouts[&text];
+    c.usedIn = pass;
+    if (c.atlasGeneration == atlas->Generation() && c.text == text.GetText() && c.fontSize == text.fontSize &&
+        c.color == text.color && c.box == box && c.alignment == text.alignment && c.pixelsPerUnit == pixelsPerUnit)
+        return c.quads;
+    layout.Lay(text.Runs(), *face, *atlas, box, text.alignment, pixelsPerUnit, c.quads);
+    c.text = text.GetText();
+    c.fontSize = text.fontSize;
+    c.color = text.color;
+    c.box = box;
+    c.alignment = text.alignment;
+    c.pixelsPerUnit = pixelsPerUnit;
+    // Taken after laying out, which may have filled the atlas and started it over.
+    c.atlasGeneration = atlas->Generation();
+    return c.quads;
+}
+
+void UiDrawList::Need(const std::string* texture) {
+    const UiBatch* last = batches.empty() ? nullptr : &batches.back();
+    bool fits = last && last->clipped == clipped && (!clipped || last->clip == clip) &&
+                (!texture || !last->texture || *last->texture == *texture);
     if (!fits) {
         UiBatch b;
         b.first = static_cast<std::uint32_t>(indices.size());
@@ -51,7 +76,7 @@ void UiDrawList::Need(const std::string& texture) {
         b.clip = clip;
         batches.push_back(b);
     }
-    if (!texture.empty()) batches.back().texture = texture;
+    if (texture) batches.back().texture = texture;
 }
 
 void UiDrawList::PushQuad(const UiVertex (&v)[4]) {
@@ -100,9 +125,10 @@ void UiDrawList::VisitUi(const GameObject& object, const Mapping& map, bool clip
     if (object.GetComponent<ScrollRect>()) {
         Rect r = RectTransform::PlacementOf(object).CanvasRect();
         glm::vec2 a = map.ToScreen(r.min), b = map.ToScreen(r.max);
-        glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-                       0, 0);
-        glm::ivec2 far(static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y))));
+        glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))),
+                       static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0);
+        glm::ivec2 far(static_cast<int>(std::ceil(std::max(a.x, b.x))),
+                       static_cast<int>(std::ceil(std::max(a.y, b.y))));
         if (clip0) {
             glm::ivec2 lo = glm::max(glm::ivec2(own.x, own.y), glm::ivec2(clipRect.x, clipRect.y));
             glm::ivec2 hi = glm::min(far, glm::ivec2(clipRect.x + clipRect.z, clipRect.y + clipRect.w));
@@ -129,13 +155,18 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
         radius = std::clamp(rounded->radius, 0.0f, std::min(r.Width(), r.Height()) * 0.5f) * map.scale;
     const Sprite* sprite = image.sprite.get();
     if (!sprite || sprite->file.empty()) {
-        Need({});
+        Need(nullptr);
         AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSolid, radius, r);
         return;
     }
-    Need(sprite->file);
+    // A sprite in its folder's atlas samples its place there, so its neighbours join its batch.
+    const SpriteAtlas::Region* region = sprites ? sprites->Find(sprite->file) : nullptr;
+    Need(region ? region->page : &sprite->file);
+    auto uv = [region](float u, float v) {
+        return region ? glm::mix(region->uvMin, region->uvMax, glm::vec2(u, v)) : glm::vec2(u, v);
+    };
     if (!sprite->HasBorder() || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) {
-        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSprite, radius, r);
+        AddScreenQuad(r, map, uv(0.0f, 0.0f), uv(1.0f, 1.0f), color, kSprite, radius, r);
         return;
     }
     // Nine slices: the border keeps its size in canvas units (one per sprite pixel), shrunk
@@ -150,7 +181,7 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
     const float vs[4] = {0.0f, lo.y / px.y, 1.0f - hi.y / px.y, 1.0f};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+            AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, uv(us[i], vs[j]), uv(us[i + 1], vs[j + 1]),
                           color, kSprite, radius, r);
 }
 
@@ -160,9 +191,8 @@ void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapp
     const Rect box = placement.localRect;
     const float pixelsPerUnit = map.scale * std::max(std::abs(placement.scale.x), std::abs(placement.scale.y));
     if (pixelsPerUnit <= 0.0f) return;
-    std::vector<GlyphQuad> quads =
-        TextLayout::Layout(text.Runs(), *face, *atlas, box.Size(), text.alignment, pixelsPerUnit);
-    Need({});
+    const std::vector<GlyphQuad>& quads = LayoutOf(text, box.Size(), pixelsPerUnit);
+    Need(nullptr);
     for (const GlyphQuad& q : quads) {
         glm::vec2 a = placement.ToCanvas(box.min + q.min), b = placement.ToCanvas(box.min + q.max);
         Rect r{glm::min(a, b), glm::max(a, b)};
@@ -172,10 +202,9 @@ void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapp
 
 void UiDrawList::AddWorldLabel(const WorldLabel& label, float pixelsPerUnit) {
     if (!face || !atlas || !label.text || label.text->GetText().empty()) return;
-    std::vector<GlyphQuad> quads = TextLayout::Layout(label.text->Runs(), *face, *atlas, glm::vec2(0.0f),
-                                                      label.text->alignment, std::max(pixelsPerUnit, 0.05f));
+    const std::vector<GlyphQuad>& quads = LayoutOf(*label.text, glm::vec2(0.0f), std::max(pixelsPerUnit, 0.05f));
     clipped = false;
-    Need({});
+    Need(nullptr);
     // One size unit is 0.01 world units; layout y points down, the label's +y points up.
     const glm::mat4& m = label.model;
     for (const GlyphQuad& q : quads) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/ui/Rect.h"
-
-#include <glm/glm.hpp>
+#include "engine/ui/TextAnchor.h"
+#include "render/TextLayout.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -18,6 +20,7 @@ class Image;
 class Text;
 struct WorldLabel;
 class Sprite;
+class SpriteAtlas;
 
 /// One corner of a UI quad as the UI shader reads it.
 struct UiVertex {
@@ -35,8 +38,9 @@ struct UiVertex {
 
 /// A stretch of indices drawn with one sprite texture and one clip rectangle.
 struct UiBatch {
-    /// Sprite file sampled by the batch's sprite quads (empty: none needed).
-    std::string texture;
+    /// Picture file sampled by the batch's sprite quads, a sprite's own or its atlas (null: none
+    /// needed); it belongs to the sprite or the SpriteAtlas, which outlive the frame.
+    const std::string* texture = nullptr;
     /// Clip rectangle in screen pixels (x, y from the bottom-left, width, height).
     glm::ivec4 clip{0};
     /// Whether `clip` applies.
@@ -50,9 +54,12 @@ struct UiBatch {
 /// A canvas is walked in pre-order, so children cover their parents and later siblings earlier
 /// ones. Images become a quad, nine quads when their sprite has a border, or a rounded shape
 /// when they carry RoundedCorners; a button's target image takes the button's tint. Labels are
-/// laid out by TextLayout with glyphs from the atlas. Scroll areas clip their subtree. Quads that
-/// need no sprite (plain colours, glyphs) join any batch, so a screen costs one draw per change
-/// of sprite or clip.
+/// laid out by TextLayout with glyphs from the atlas; a label's layout is kept and used again
+/// until its text, style, box, glyph scale or the atlas changes, and dropped once the label is
+/// not drawn for a frame. Scroll areas clip their subtree. Quads that need no sprite (plain
+/// colours, glyphs) join any batch, and sprites packed in one atlas (SpriteAtlas) share its
+/// texture, so a screen costs one draw per change of texture or clip. The
+/// lists keep their storage from frame to frame, so a frame like the previous allocates nothing.
 class UiDrawList {
 public:
     /// Sample the sprite texture.
@@ -62,8 +69,9 @@ public:
     /// Plain colour.
     static constexpr float kSolid = 2.0f;
 
-    /// Starts an empty list; `face` and `atlas` may be null (labels are then skipped).
-    void Begin(const FontFace* face, GlyphAtlas* atlas);
+    /// Starts an empty list; `face` and `atlas` may be null (labels are then skipped), and so
+    /// may `sprites` (every sprite is then drawn from its own file).
+    void Begin(const FontFace* face, GlyphAtlas* atlas, SpriteAtlas* sprites = nullptr);
     /// Adds a root canvas for a screen of `screenSize` pixels.
     void AddCanvas(const Canvas& canvas, glm::vec2 screenSize);
     /// Adds a world label; `pixelsPerUnit` is about how many screen pixels one layout unit covers.
@@ -88,18 +96,40 @@ private:
     void AddImage(const Image& image, const GameObject& object, const Mapping& map);
     void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
-    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                       float mode, float radius, const Rect& shapeRect);
-    void Need(const std::string& texture);
+    void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
+                       float radius, const Rect& shapeRect);
+    void Need(const std::string* texture);
     void PushQuad(const UiVertex (&v)[4]);
+    /// The glyph quads of `text` in a box of `box` units at `pixelsPerUnit`, laid out again only
+    /// when something they depend on changed.
+    const std::vector<GlyphQuad>& LayoutOf(const Text& text, glm::vec2 box, float pixelsPerUnit);
+
+    /// What a label's layout was made from, and the layout.
+    struct CachedLayout {
+        std::string text;
+        int fontSize = 0;
+        glm::vec4 color{0.0f};
+        glm::vec2 box{0.0f};
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        float pixelsPerUnit = 0.0f;
+        int atlasGeneration = -1;
+        std::vector<GlyphQuad> quads;
+        std::uint64_t usedIn = 0;
+    };
 
     const FontFace* face = nullptr;
     GlyphAtlas* atlas = nullptr;
+    SpriteAtlas* sprites = nullptr;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
     bool clipped = false;
     glm::ivec4 clip{0};
+    TextLayout layout;
+    // Keyed by label; an entry is checked against everything it was made from before use, so a
+    // new label at the address of a destroyed one cannot get the old one's glyphs.
+    std::unordered_map<const Text*, CachedLayout> layouts;
+    std::uint64_t pass = 0;
 };
 
 }  // namespace Engine

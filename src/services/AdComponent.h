@@ -54,6 +54,8 @@ public:
     AdResultReceiver& Receiver() { return receiver; }
     /// The advert layer in use.
     AdvertProvider& Provider() { return *provider; }
+    /// The provider, to read.
+    const AdvertProvider& Provider() const { return *provider; }
     /// Replaces the advert layer (a real SDK instead of the stand-in).
     void SetProvider(std::unique_ptr<AdvertProvider> replacement);
     /// Every request received so far, oldest first.

@@ -30,6 +30,9 @@ public:
     virtual void SetPlatform(GamePlatform platform) = 0;
     /// Lets `seconds` of real time pass.
     virtual void Advance(double seconds) = 0;
+    /// Real seconds from now in which Advance would change nothing shown and call nothing back;
+    /// 0, the default, for a provider that cannot tell (the game then draws every frame).
+    virtual double QuietFor() const { return 0.0; }
 };
 
 }  // namespace PublicComponentCenter

@@ -21,4 +21,6 @@ std::vector<AdRequest> PublisherServices::RequestsSinceLastReport() {
 
 void PublisherServices::Process(double dt) { ad.Provider().Advance(dt); }
 
+double PublisherServices::QuietFor() const { return ad.Provider().QuietFor(); }
+
 }  // namespace PublicComponentCenter

@@ -51,6 +51,8 @@ public:
 
     /// Lets the advert provider's real-time countdowns run.
     void Process(double dt) override;
+    /// The advert provider's quiet span.
+    double QuietFor() const override;
 
 private:
     Engine::World& world;

@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace PublicComponentCenter {
 
@@ -147,6 +149,14 @@ void StandInAdvertProvider::Advance(double seconds) {
         FinishRewarded();
     else
         End();
+}
+
+double StandInAdvertProvider::QuietFor() const {
+    if (showing == StandInShowing::Interstitial) return std::max(secondsLeft, 0.0);
+    if (showing != StandInShowing::Rewarded) return std::numeric_limits<double>::infinity();
+    // The caption shows the seconds left rounded up; it changes when they pass a whole number.
+    const double shown = std::ceil(secondsLeft - kTimeSlack);
+    return std::max(secondsLeft - (shown - 1.0), 0.0);
 }
 
 bool StandInAdvertProvider::FinishRewarded() {

@@ -49,6 +49,9 @@ public:
     bool OpenPage(StorePage page) override;
     void SetPlatform(GamePlatform value) override { platform = value; }
     void Advance(double seconds) override;
+    /// Until the countdown's shown whole second changes or the advert ends; forever when no
+    /// advert counts down.
+    double QuietFor() const override;
 
     /// What is showing now.
     StandInShowing Showing() const { return showing; }

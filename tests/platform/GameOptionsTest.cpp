@@ -1,7 +1,6 @@
 #include "platform/GameOptions.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -15,9 +14,9 @@ Engine::GameOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(GameOptionsTest, ReadsTheCaptureOptionsBesideTheCommonOnes) {
-    Engine::GameOptions o = Parse({"--offscreen", "--screenshot", "out.png", "--at", "2.5", "--size", "270x480",
-                                   "--script", "s.txt", "--stats", "--font", "f.ttc", "--gl-core", "--seed", "7",
-                                   "--scene-file", "x.json"});
+    Engine::GameOptions o =
+        Parse({"--offscreen", "--screenshot", "out.png", "--at", "2.5", "--size", "270x480", "--script", "s.txt",
+               "--stats", "--font", "f.ttc", "--gl-core", "--seed", "7", "--scene-file", "x.json", "--samples", "2"});
     EXPECT_TRUE(o.errors.empty()) << o.errors.front();
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.screenshot, "out.png");
@@ -31,6 +30,7 @@ TEST(GameOptionsTest, ReadsTheCaptureOptionsBesideTheCommonOnes) {
     EXPECT_TRUE(o.glCore);
     EXPECT_EQ(o.common.seed, 7u);
     EXPECT_EQ(o.common.sceneFile, "x.json");
+    EXPECT_EQ(o.samples, 2);
 }
 
 TEST(GameOptionsTest, DefaultsToAPortraitWindowThatRunsUntilClosed) {
@@ -40,6 +40,7 @@ TEST(GameOptionsTest, DefaultsToAPortraitWindowThatRunsUntilClosed) {
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_FALSE(o.at);
+    EXPECT_FALSE(o.samples);
 }
 
 TEST(GameOptionsTest, BadValuesAreReportedOneLineEach) {
@@ -48,15 +49,12 @@ TEST(GameOptionsTest, BadValuesAreReportedOneLineEach) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--size", "540"}, "--size needs"},
-        {{"--size", "10x10"}, "--size needs"},
-        {{"--size", "540x960px"}, "--size needs"},
-        {{"--at", "-1"}, "--at needs"},
-        {{"--at", "soon"}, "--at needs"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --at"},
-        {{"--script"}, "--script needs a value"},
-        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
-        {{"--seed", "x"}, "--seed needs"},
+        {{"--size", "540"}, "--size needs"},        {{"--size", "10x10"}, "--size needs"},
+        {{"--size", "540x960px"}, "--size needs"},  {{"--at", "-1"}, "--at needs"},
+        {{"--at", "soon"}, "--at needs"},           {{"--screenshot", "a.png"}, "--screenshot needs --at"},
+        {{"--script"}, "--script needs a value"},   {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--seed", "x"}, "--seed needs"},          {{"--samples", "3"}, "--samples needs 1, 2, 4 or 8, got \"3\""},
+        {{"--samples", "four"}, "--samples needs"},
     };
     for (const Case& c : cases) {
         Engine::GameOptions o = Parse(c.args);

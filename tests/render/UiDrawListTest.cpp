@@ -13,8 +13,12 @@
 #include "render/FontLocator.h"
 #include "render/GlyphAtlas.h"
 #include "render/SceneDrawList.h"
+#include "render/SpriteAtlas.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +43,8 @@ protected:
         rt->sizeDelta = size;
         return o;
     }
-    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px, glm::vec4 border = glm::vec4(0.0f)) {
+    std::shared_ptr<Engine::Sprite> SpriteOf(const std::string& file, glm::ivec2 px,
+                                             glm::vec4 border = glm::vec4(0.0f)) {
         auto s = std::make_shared<Engine::Sprite>();
         s->file = file;
         s->pixelSize = px;
@@ -97,7 +102,8 @@ TEST_F(UiDrawListTest, ABorderedSpriteIsNineSlicedAndKeepsItsCorners) {
     EXPECT_EQ(v[4 * 4].position, glm::vec3(10, 1920 - 10, 0));
     EXPECT_EQ(v[4 * 4 + 2].position, glm::vec3(390, 1920 - 90, 0));
     ASSERT_EQ(list.Batches().size(), 1u);
-    EXPECT_EQ(list.Batches()[0].texture, "frame.png");
+    ASSERT_TRUE(list.Batches()[0].texture);
+    EXPECT_EQ(*list.Batches()[0].texture, "frame.png");
 }
 
 TEST_F(UiDrawListTest, BordersShrinkWhenTheRectangleIsSmallerThanThem) {
@@ -136,9 +142,39 @@ TEST_F(UiDrawListTest, BatchesBreakOnlyWhereTheSpriteChanges) {
     Element("B", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf("b.png", {4, 4});
     Build();
     ASSERT_EQ(list.Batches().size(), 2u);
-    EXPECT_EQ(list.Batches()[0].texture, "a.png");
+    ASSERT_TRUE(list.Batches()[0].texture && list.Batches()[1].texture);
+    EXPECT_EQ(*list.Batches()[0].texture, "a.png");
     EXPECT_EQ(list.Batches()[0].count, 18u);
-    EXPECT_EQ(list.Batches()[1].texture, "b.png");
+    EXPECT_EQ(*list.Batches()[1].texture, "b.png");
+}
+
+TEST_F(UiDrawListTest, SpritesOfOneAtlasShareItsBatchAndSampleTheirPlaceInIt) {
+    const std::string folder = testing::TempDir() + "lumo-ui-atlas-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder + "/atlas");
+    std::ofstream(folder + "/atlas/atlas.json")
+        << R"({"size": [100, 100], "sprites": {"a": [0, 0, 40, 40], "frame": [50, 50, 40, 40]}})";
+    Engine::SpriteAtlas sprites;
+    list.Begin(nullptr, nullptr, &sprites);
+    Element("A", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf(folder + "/a.png", {40, 40});
+    Element("Framed", {0, 0}, {400, 100})->AddComponent<Engine::Image>()->sprite =
+        SpriteOf(folder + "/frame.png", {40, 40}, {10, 10, 10, 10});
+    Element("Loose", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf(folder + "/b.png", {4, 4});
+    Build();
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(list.Batches().size(), 2u) << "the atlas's sprites in one batch, the loose one in its own";
+    ASSERT_TRUE(list.Batches()[0].texture && list.Batches()[1].texture);
+    EXPECT_EQ(*list.Batches()[0].texture, folder + "/atlas/atlas.png");
+    EXPECT_EQ(list.Batches()[0].count, 6u * 10u);
+    EXPECT_EQ(*list.Batches()[1].texture, folder + "/b.png");
+    const auto& v = list.Vertices();
+    EXPECT_EQ(v[0].uv, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(v[2].uv, glm::vec2(0.4f, 0.4f));
+    // The framed sprite's top-left corner slice ends a quarter into its place at (0.5, 0.5)-(0.9, 0.9).
+    EXPECT_FLOAT_EQ(v[4 + 2].uv.x, 0.6f);
+    EXPECT_FLOAT_EQ(v[4 + 2].uv.y, 0.6f);
+    EXPECT_EQ(v[4 * 9 + 2].uv, glm::vec2(0.9f, 0.9f)) << "the last slice ends at the place's far corner";
+    EXPECT_EQ(v[4 * 10 + 2].uv, glm::vec2(1.0f, 1.0f)) << "the loose sprite samples all of its own file";
 }
 
 TEST_F(UiDrawListTest, AScrollAreaClipsItsContentOnly) {

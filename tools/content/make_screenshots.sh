@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
-# level 14 (a garage), its passenger sort offer, the largest level and the map.
+# level 14 (a garage), its passenger sort offer, the largest level (also at one sample per pixel)
+# and the map, at four samples per pixel as a GPU draws them.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
 set -eu
@@ -18,12 +19,14 @@ prefs() {
     printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":%d,"RoadLevel":%d},"strings":{}}\n' "$2" "$2" >"$1"
 }
 
-# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file.
+# shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file, at
+# $samples samples per pixel.
+samples=4
 shot() {
     name=$1 at=$2
     shift 2
     "$game" --offscreen --assets "$assets" --seed 1 --size 540x960 --prefs "$work/$name.prefs" \
-        --screenshot "$out/$name.png" --at "$at" "$@"
+        --screenshot "$out/$name.png" --at "$at" --samples "$samples" "$@"
 }
 
 shot tutorial 2
@@ -39,8 +42,13 @@ printf 'step 1\nclick PowerUps/Buttons/SortPassengers\nstep 0.2\nad close\nstep 
 prefs "$work/power-up-panel.prefs" 14
 shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_14.json" --script "$work/sort.txt"
 
-prefs "$work/largest-level.prefs" 40
-shot largest-level 2 --scene-file "$assets/scenes/Level_40.json"
+prefs "$work/largest-level.prefs" 59
+shot largest-level 2 --scene-file "$assets/scenes/Level_59.json"
+# The same at one sample per pixel, as a software rasteriser draws it: edges without smoothing.
+cp "$work/largest-level.prefs" "$work/largest-level-1-sample.prefs"
+samples=1
+shot largest-level-1-sample 2 --scene-file "$assets/scenes/Level_59.json"
+samples=4
 
 prefs "$work/map.prefs" 12
 shot map 2

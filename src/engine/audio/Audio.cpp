@@ -36,6 +36,17 @@ void Audio::Process(double) {
     }
 }
 
+double Audio::QuietFor() const {
+    double quiet = kForever;
+    for (const Ref<AudioSource>& ref : sources) {
+        if (!ref.Alive()) continue;
+        const AudioSource& s = *ref.Raw();
+        if (s.enabled != s.seenEnabled) return 0.0;
+        if (s.voice != 0 && !s.voiceLoops) quiet = std::min(quiet, s.voiceEnd - world.Time());
+    }
+    return std::max(quiet, 0.0);
+}
+
 void Audio::SetOutput(std::unique_ptr<AudioOutput> replacement) {
     if (!replacement) replacement = std::make_unique<NullAudioOutput>();
     const double now = world.Time();

@@ -29,6 +29,8 @@ public:
 
     /// Follows `enabled` changes and ends finished own clips.
     void Process(double dt) override;
+    /// Until the earliest own clip that does not loop ends (0 while a source's switch is unseen).
+    double QuietFor() const override;
 
     /// Replaces the output (null: silence); looping own clips playing now go on on the new one,
     /// others are cut off.

@@ -11,8 +11,8 @@ namespace Engine {
 Camera* Camera::Main(World& world) {
     Camera* firstShown = nullptr;
     Camera* tagged = nullptr;
-    for (GameObject* root : world.Roots()) {
-        root->VisitPreOrder(false, [&](const GameObject& object) {
+    for (std::size_t i = 0; i < world.RootCount(); ++i) {
+        world.Root(i)->VisitPreOrder(false, [&](const GameObject& object) {
             for (const auto& c : object.Components()) {
                 auto* camera = dynamic_cast<Camera*>(c.get());
                 if (!camera) continue;

@@ -24,6 +24,8 @@ public:
     std::size_t PlayingCount() const;
     /// Advances the playing effects by `dt` seconds.
     void Process(double dt) override;
+    /// 0 while an effect plays, else forever.
+    double QuietFor() const override { return PlayingCount() > 0 ? 0.0 : kForever; }
 
 private:
     World& world;

@@ -3,9 +3,8 @@
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 
-#include <glm/glm.hpp>
-
 #include <functional>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace Engine {
@@ -44,6 +43,8 @@ public:
 
     /// Handles the events queued since the previous frame.
     void Process(double dt) override;
+    /// 0 while events wait for the next frame, else forever.
+    double QuietFor() const override { return queue.empty() ? kForever : 0.0; }
 
     /// Queues a press at `screenPx`.
     void Press(const glm::vec2& screenPx);

@@ -53,6 +53,8 @@ public:
 
     /// Finds the contacts that start in this frame and reports them.
     void Process(double dt) override;
+    /// Forever: contacts start only after something moved, in a frame of its own.
+    double QuietFor() const override { return kForever; }
     /// Drops the contacts of colliders on an object that stopped being shown.
     void OnHidden(GameObject& object) override;
     /// Drops the colliders of an object that is destroyed.

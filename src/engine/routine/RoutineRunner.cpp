@@ -129,6 +129,13 @@ void RoutineRunner::Process(double) {
     if (depth == 0) Compact();
 }
 
+double RoutineRunner::QuietFor() const {
+    double quiet = kForever;
+    for (const Entry& e : entries)
+        if (e.handle && e.state->running) quiet = std::min(quiet, e.resumeAt - world.Time());
+    return std::max(quiet, 0.0);
+}
+
 void RoutineRunner::Compact() {
     std::erase_if(entries, [](const Entry& e) { return !e.handle; });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Engine {
 
@@ -42,6 +42,8 @@ public:
 
     /// Resumes the routines whose waits have elapsed.
     void Process(double dt) override;
+    /// Until the earliest wait of a running routine ends (0 for one waiting for the next frame).
+    double QuietFor() const override;
     /// Ends the routines of components on a hidden object.
     void OnHidden(GameObject& object) override;
     /// Ends the routines of components on a destroyed object.

@@ -62,6 +62,13 @@ void World::Process(double dt) {
     EndOfFrame();
 }
 
+double World::QuietFor() const {
+    if (!pendingStarts.empty() || !pendingDestroy.empty() || pendingSceneLoad) return 0.0;
+    double quiet = FrameSystem::kForever;
+    for (const auto& entry : systems) quiet = std::min(quiet, entry.second->QuietFor());
+    return std::max(quiet, 0.0);
+}
+
 void World::RunStarts() {
     std::vector<Ref<Component>> batch;
     batch.swap(pendingStarts);

@@ -58,6 +58,10 @@ public:
 
     /// Runs one frame of `dt` seconds.
     void Process(double dt);
+    /// Seconds from now in which no frame would change anything drawn or run game code, unless
+    /// input arrives: the shortest of the systems' FrameSystem::QuietFor, 0 while components wait
+    /// for their Start, objects for their destruction or a scene for its load.
+    double QuietFor() const;
 
     // --- objects ---
     /// Creates an empty shown root object (or child of `parent`).
@@ -77,6 +81,10 @@ public:
     GameObject* Find(const std::string& path) const;
     /// Root objects, survivors included, in order.
     std::vector<GameObject*> Roots() const;
+    /// Number of root objects (a walk over Root(i) copies nothing, for every-frame passes).
+    std::size_t RootCount() const { return roots.size(); }
+    /// The root object at `index` (below RootCount()).
+    GameObject* Root(std::size_t index) const { return roots[index].get(); }
 
     // --- scenes ---
     /// The scene list (build index → scene file).

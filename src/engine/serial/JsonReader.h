@@ -17,8 +17,9 @@ public:
     /// Deepest nesting of objects and lists read.
     static constexpr int kMaxDepth = 512;
 
-    /// Parses `in` into `out`; false with `error` set ("malformed JSON: ...") when it is not
-    /// JSON or nests deeper than kMaxDepth.
+    /// Parses `in` into `out`; false with `error` set ("malformed JSON: ...", with the line and
+    /// column where it can tell) and `out` null when it is not JSON, holds a number beyond a
+    /// double's range or nests deeper than kMaxDepth.
     static bool Parse(std::istream& in, nlohmann::json& out, std::string& error);
     /// Parses `text` the same way.
     static bool Parse(const std::string& text, nlohmann::json& out, std::string& error);

@@ -310,6 +310,20 @@ void Tweens::Process(double dt) {
     Compact();
 }
 
+double Tweens::QuietFor() const {
+    double quiet = kForever;
+    for (const Tween* t : active) {
+        if (t->state == Tween::State::Dead || t->paused) continue;
+        if (t->kind == TweenKind::DelayedCall)
+            quiet = std::min(quiet, t->duration - t->elapsed);
+        else if (t->state == Tween::State::Waiting)
+            quiet = std::min(quiet, t->delay - t->delayElapsed);
+        else
+            return 0.0;
+    }
+    return std::max(quiet, 0.0);
+}
+
 bool Tweens::Bound(const Tween& t) const {
     return (!t.hasTarget || t.target.Alive()) && (!t.hasOwner || t.owner.Alive());
 }

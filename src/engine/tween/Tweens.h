@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/scene/FrameSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/scene/FrameSystem.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenHandle.h"
 
 namespace Engine {
 
@@ -77,6 +77,9 @@ public:
 
     /// Updates every tween and delayed call by one frame.
     void Process(double dt) override;
+    /// 0 while a tween runs; otherwise until the earliest delayed call is due or delayed tween
+    /// begins (paused tweens wait for nothing).
+    double QuietFor() const override;
 
 private:
     Tween& Create(TweenKind kind, Transform* target, double duration);

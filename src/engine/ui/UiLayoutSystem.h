@@ -15,6 +15,8 @@ public:
     explicit UiLayoutSystem(World& world) : world(world) {}
     /// Rebuilds the layouts.
     void Process(double dt) override;
+    /// Forever: layouts change only when the frame's code changed the groups.
+    double QuietFor() const override { return kForever; }
 
 private:
     World& world;

@@ -106,14 +106,25 @@ glm::vec2 UiSystem::CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize, 
 
 std::vector<Canvas*> UiSystem::CanvasesTopmostFirst() const {
     std::vector<Canvas*> canvases;
-    for (GameObject* root : world.Roots())
-        for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-            if (c->IsRootCanvas()) canvases.push_back(c);
-    // Scene order is drawing order within one sorting order, so the later one is on top.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::reverse(canvases.begin(), canvases.end());
+    CanvasesTopmostFirst(canvases);
     return canvases;
+}
+
+void UiSystem::CanvasesTopmostFirst(std::vector<Canvas*>& canvases) const {
+    canvases.clear();
+    for (std::size_t i = 0; i < world.RootCount(); ++i)
+        world.Root(i)->VisitPreOrder(false, [&](const GameObject& o) {
+            for (const auto& c : o.Components())
+                if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsRootCanvas())
+                    canvases.push_back(canvas);
+            return true;
+        });
+    // Scene order is drawing order within one sorting order, so the later one is on top. An
+    // insertion sort keeps that order without the buffer std::stable_sort takes (a screen has few canvases).
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
+    std::reverse(canvases.begin(), canvases.end());
 }
 
 Component* UiSystem::RaycastTarget(glm::vec2 canvasPoint) const {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "engine/input/PointerInput.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -44,6 +44,8 @@ public:
 
     /// Brings layouts up to date for this frame's pointer input.
     void Process(double dt) override;
+    /// Forever: presses, drags and layouts change only in frames that input or other systems start.
+    double QuietFor() const override { return kForever; }
     /// Cancels a press or drag whose element was hidden.
     void OnHidden(GameObject& object) override;
     /// Cancels a press or drag whose element is going away.
@@ -66,6 +68,8 @@ public:
     // --- hit testing ---
     /// Shown root canvases, topmost first.
     std::vector<Canvas*> CanvasesTopmostFirst() const;
+    /// The same into `out` (replacing what it held), allocating nothing once it has grown.
+    void CanvasesTopmostFirst(std::vector<Canvas*>& out) const;
     /// The topmost shown Image or Text taking pointer input at `canvasPoint`, or null.
     Component* RaycastTarget(glm::vec2 canvasPoint) const;
     /// True when a shown UI element that takes pointer input lies at `canvasPoint`.

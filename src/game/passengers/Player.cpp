@@ -8,6 +8,8 @@
 #include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Lumo::Scripts {
 
@@ -26,8 +28,11 @@ void Player::SetFlag(int id, bool value) {
 
 void Player::ChangeColor(ColorEnum colorEnum) {
     const auto& holder = VehicleController::instance->stickmanMaterialHolder;
-    // Without a holder the roster has already said so; the figure keeps its look.
-    if (holder) meshRenderer->material = holder->FindMaterialByName(colorEnum);
+    // Without a holder the roster has already said so, and a holder without the colour says so
+    // itself; either way the figure keeps its look.
+    if (holder)
+        if (std::shared_ptr<Engine::Material> material = holder->FindMaterialByName(colorEnum))
+            meshRenderer->material = std::move(material);
     gameObject->name += ColorName(colorEnum);
     color = colorEnum;
 }

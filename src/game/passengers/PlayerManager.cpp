@@ -104,7 +104,9 @@ Engine::Routine PlayerManager::PlayerMovement() {
     totalPlayerList = playersInScene;
     for (const auto& figure : totalPlayerList)
         if (figure) figure->gameObject->SetActive(false);
-    for (int place = 0; place < QueuePlaces; ++place) {
+    // A queue without places (no spawn or pick point) takes nobody in: the passengers wait unseen.
+    const std::size_t places = std::min(static_cast<std::size_t>(QueuePlaces), allPoints.size());
+    for (std::size_t place = 0; place < places; ++place) {
         if (!totalPlayerList.empty() && totalPlayerList.front()) {
             activePlayerList.push_back(totalPlayerList.front());
             totalPlayerList.erase(totalPlayerList.begin());

@@ -80,17 +80,28 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
             renderer.reset();
             lumo_show_notice("lost");
         }
-        lastTick.reset();
+        ticked = false;
         return true;
     }
+    // A new renderer, or a canvas of another size, has to draw the picture again.
+    bool redraw = false;
     if (canvas->TakeRestored()) {
         if (!start.RebuildRenderer(error)) return false;
         ++rebuilds;
         lumo_show_notice("");
+        redraw = true;
     }
-    const double dt = lastTick ? std::clamp(nowSeconds - *lastTick, 0.0, kMaxStep) : 1.0 / 60.0;
-    lastTick = nowSeconds;
-    Frame(dt);
+    if (!ticked) pacer.Start(nowSeconds);
+    if (canvas->Fit()) {
+        input->UpdateScreenSize();
+        redraw = true;
+    }
+    // While the world is quiet nothing is drawn and the canvas keeps its last picture.
+    if (ticked && !redraw && nowSeconds < pacer.DueAt() && world->QuietFor() > 0.0) return true;
+    ticked = true;
+    Frame(pacer.Step(nowSeconds));
+    // The browser's animation frames keep the pace.
+    pacer.Done(nowSeconds, world->QuietFor(), 0.0);
     return true;
 }
 
@@ -125,6 +136,7 @@ GameStart::Steps WebApp::StartSequence() {
     };
     s.glLoader = &WebCanvas::GetProcAddress;
     s.surfaceName = [this] { return canvas->Description(); };
+    s.samples = [this] { return std::optional<int>(Renderer::SamplesFor(canvas->GpuName())); };
     s.seed = options.seed;
     s.world = WorldOptions{kAssetsDir, ""};
     s.attach = [this](World& w) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/driver/FramePacer.h"
 #include "platform/FrameTimes.h"
 #include "platform/GameStart.h"
 
@@ -41,9 +42,10 @@ struct WebOptions {
 /// the world with the settings in the browser's local storage and the input; the sound (the game
 /// goes on silent, with one log line, when there is none); the first scene; its first update
 /// (where its objects start); the first frame. `Tick` is the browser's animation-frame callback: it runs the next step,
-/// and once the game is built it measures the step since the previous frame (clamped to 0.1 s, so a hidden tab does not
-/// jump the game ahead when it comes back), follows the canvas's size, runs the world's frame and draws it. After the
-/// first frame is drawn the page's `window.lumoReady` turns true.
+/// and once the game is built it follows the canvas's size and, when a frame is due, runs the world's frame and draws
+/// it, with the step a FramePacer gives (a hidden tab does not jump the game ahead when it comes back). While the world
+/// is quiet and the canvas keeps its size, no frame is due: nothing is drawn and the canvas keeps its picture until
+/// input arrives or the quiet span ends. After the first frame is drawn the page's `window.lumoReady` turns true.
 ///
 /// A lost WebGL context drops the renderer (its GL objects went with the context), shows a short
 /// notice and holds the world where it is; when the browser gives the context back a new
@@ -55,8 +57,6 @@ public:
     static constexpr const char* kAssetsDir = "/assets";
     /// The page's font (a subset holding the game's glyphs).
     static constexpr const char* kFontFile = "/fonts/LumoPark.ttf";
-    /// The longest step passed to a frame.
-    static constexpr double kMaxStep = 0.1;
 
     /// A game with the given options; nothing opens before Start.
     explicit WebApp(WebOptions options);
@@ -112,7 +112,8 @@ private:
     std::unique_ptr<WebInputBridge> input;
     std::unique_ptr<PageProbe> probe;
     FrameTimes times;
-    std::optional<double> lastTick;
+    FramePacer pacer;
+    bool ticked = false;
     std::vector<StartStep> steps;
     int rebuilds = 0;
     bool announced = false;

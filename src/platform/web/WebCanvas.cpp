@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
@@ -20,6 +21,19 @@ EM_JS(void, lumo_reenable_extensions, (int handle), {
     if (!context) return;
     context.initExtensionsDone = false;
     GL.initExtensions(context);
+});
+
+// WebGL names itself "WebKit WebGL" as GL_RENDERER; the debug extension, where the browser offers
+// it, tells the renderer underneath (a GPU's, or SwiftShader's when it rasterises on the CPU).
+EM_JS(char*, lumo_unmasked_renderer, (), {
+    if (!GLctx) return 0;
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
+    if (!name) return 0;
+    var size = lengthBytesUTF8(String(name)) + 1;
+    var text = _malloc(size);
+    stringToUTF8(String(name), text, size);
+    return text;
 });
 // clang-format on
 
@@ -76,8 +90,14 @@ bool WebCanvas::Open(std::string& error) {
     auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(GetProcAddress("glGetString"));
     const unsigned char* version = getString ? getString(Gl::kVersion) : nullptr;
     const unsigned char* renderer = getString ? getString(Gl::kRenderer) : nullptr;
+    if (char* unmasked = lumo_unmasked_renderer()) {
+        gpuName = unmasked;
+        std::free(unmasked);
+    } else {
+        gpuName = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    }
     description = std::string("WebGL 2 (") + (version ? reinterpret_cast<const char*>(version) : "unknown") + ", " +
-                  (renderer ? reinterpret_cast<const char*>(renderer) : "unknown renderer") + ")";
+                  (gpuName.empty() ? std::string("unknown renderer") : gpuName) + ")";
     return true;
 }
 

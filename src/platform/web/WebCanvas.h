@@ -42,6 +42,9 @@ public:
     const std::string& Selector() const { return selector; }
     /// "WebGL 2" and the browser's renderer string.
     const std::string& Description() const { return description; }
+    /// The renderer under WebGL as the browser's debug extension names it, else WebGL's own
+    /// renderer string.
+    const std::string& GpuName() const { return gpuName; }
     /// True from the moment the browser took the context away until it gives it back.
     bool Lost() const { return lost; }
     /// True once after the browser gave a lost context back: the context is current again, empty.
@@ -56,6 +59,7 @@ private:
     glm::dvec2 css{0.0};
     double ratio = 1.0;
     std::string description;
+    std::string gpuName;
     bool lost = false;
     bool restored = false;
 };

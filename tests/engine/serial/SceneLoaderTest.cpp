@@ -175,6 +175,10 @@ TEST_F(SceneLoaderTest, BadFilesAreReportedWithFileObjectAndFieldAndNeverHalfLoa
         EXPECT_EQ(HolderAwakes(), awakes);
     }
 
+    // A number beyond a double's range, as the scene fuzzer found it: refused, not thrown.
+    EXPECT_THAT(world.LoadSceneFileNow(kAssets + "/scenes/errors/number_overflow.json"),
+                ElementsAre("number_overflow.json: malformed JSON: number 1e400 at line 6, column 37 is beyond the "
+                            "range of a double"));
     auto malformed = world.LoadSceneFileNow(kAssets + "/scenes/errors/malformed.json");
     ASSERT_EQ(malformed.size(), 1u);
     EXPECT_THAT(malformed[0], StartsWith("malformed.json: malformed JSON: "));

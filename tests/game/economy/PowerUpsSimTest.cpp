@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,14 +18,15 @@ using json = nlohmann::json;
 
 const std::string kAssets = LUMO_TEST_FIXTURES "/game/economy";
 
-// Runs lumopark-sim on the economy level with `script` on its input; returns the reply lines.
+// Runs lumopark-sim, seeded, on the economy level with `script` on its input; returns the reply lines.
 std::vector<json> RunSim(const std::string& script, int& exitCode) {
     const auto dir = std::filesystem::temp_directory_path() / ("lumo-economy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string scriptFile = (dir / "script.txt").string();
     std::ofstream(scriptFile) << script;
-    const std::string command = "'" LUMO_SIM_BINARY "' --assets '" + kAssets + "' --prefs '" + (dir / "prefs.json").string() +
-                                "' --scene-file '" + kAssets + "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
+    const std::string command = "'" LUMO_SIM_BINARY "' --assets '" + kAssets + "' --seed 1 --prefs '" +
+                                (dir / "prefs.json").string() + "' --scene-file '" + kAssets +
+                                "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");
     std::string line;
@@ -73,18 +74,19 @@ std::vector<std::string> Queue(const json& reply) {
     return colours;
 }
 
-// The front the sort makes when nothing is parked: the free lot vehicles in roster order, as many
-// places of each one's colour as it has seats, until 24 places are taken (the car behind the bus
-// is blocked).
-std::vector<std::string> SortedFront(const std::vector<DumpedVehicle>& vehicles) {
-    std::vector<std::string> front;
-    std::size_t seats = 0;
-    for (const auto& v : vehicles) {
-        if (v.name == "CarBlocked" || seats >= 24) continue;
-        seats += v.seats;
-        for (std::size_t i = 0; i < v.seats && front.size() < 24; ++i) front.push_back(v.colour);
-    }
-    return front;
+// A front written out as runs of places of one colour.
+std::vector<std::string> Places(std::initializer_list<std::pair<const char*, int>> runs) {
+    std::vector<std::string> places;
+    for (auto [colour, count] : runs) places.insert(places.end(), static_cast<std::size_t>(count), colour);
+    return places;
+}
+
+// The vehicles' colours in roster order: Car0, Car1, Mini0, Van0, the garage's car, the one on its
+// doorstep, Bus0 and the car blocked behind the bus.
+std::vector<std::string> Colours(const std::vector<DumpedVehicle>& vehicles) {
+    std::vector<std::string> colours;
+    for (const auto& v : vehicles) colours.push_back(v.colour);
+    return colours;
 }
 
 bool ShowsPanel(const json& reply) {
@@ -149,10 +151,17 @@ quit
     EXPECT_EQ(r[8]["prefs"]["TotalCoins"], 150);
     const auto shuffled = Vehicles(r[9]);
     EXPECT_EQ(ColoursPerSeatCount(shuffled), ColoursPerSeatCount(dealt));
+    // The run is seeded; this is the shuffle the sort below works on.
+    ASSERT_EQ(Colours(shuffled),
+              (std::vector<std::string>{"Yellow", "Pink", "Orange", "Green", "Red", "Brown", "Blue", "Pink"}));
     EXPECT_EQ(r[15]["prefs"]["TotalCoins"], 0);
     const auto queue = Queue(r[16]);
     ASSERT_EQ(queue.size(), 38u);
-    EXPECT_EQ(std::vector<std::string>(queue.begin(), queue.begin() + 24), SortedFront(shuffled));
+    // Nothing is parked: the free vehicles fill the 24 front places seat by seat in roster order,
+    // Car0's 4, Car1's 4, Mini0's 2, Van0's 6, the garage car's 4 and its doorstep car's 4; the
+    // bus's 10 seats are past the front and the car behind it is blocked.
+    EXPECT_EQ(std::vector<std::string>(queue.begin(), queue.begin() + 24),
+              Places({{"Yellow", 4}, {"Pink", 4}, {"Orange", 2}, {"Green", 6}, {"Red", 4}, {"Brown", 4}}));
 
     // Adverts: the panel stays open until the reward, which applies the power-up and closes it.
     ASSERT_EQ(r[21]["ads"].size(), 1u);
@@ -164,11 +173,15 @@ quit
     EXPECT_EQ(r[24]["objects"][0]["components"]["PowerUps"]["isPanelClosed"], true);
     const auto reshuffled = Vehicles(r[25]);
     EXPECT_EQ(ColoursPerSeatCount(reshuffled), ColoursPerSeatCount(dealt));
+    ASSERT_EQ(Colours(reshuffled),
+              (std::vector<std::string>{"Brown", "Pink", "Orange", "Green", "Yellow", "Pink", "Blue", "Red"}));
     ASSERT_EQ(r[30]["ads"].size(), 1u);
     EXPECT_NE(r[30]["ads"][0]["args"], r[21]["ads"][0]["args"]);
     EXPECT_EQ(r[31]["sounds"], json::parse(R"([{"clip": "button", "volume": 0.5}])"));
     const auto resorted = Queue(r[32]);
-    EXPECT_EQ(std::vector<std::string>(resorted.begin(), resorted.begin() + 24), SortedFront(reshuffled));
+    // The blocked car's Red is nowhere in the front; Pink fills two vehicles' places.
+    EXPECT_EQ(std::vector<std::string>(resorted.begin(), resorted.begin() + 24),
+              Places({{"Brown", 4}, {"Pink", 4}, {"Orange", 2}, {"Green", 6}, {"Yellow", 4}, {"Pink", 4}}));
 
     // The wallet's own advert: 500 coins.
     EXPECT_EQ(r[34]["ads"][0]["kind"], "rewarded");

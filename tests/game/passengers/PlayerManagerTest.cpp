@@ -288,6 +288,40 @@ TEST_F(PlayerManagerTest, TheWalkInKeepsThePassengersOfTheFirstFourColoursAheadO
     }
 }
 
+TEST_F(PlayerManagerTest, AtHalfIntensityEachPartsHeadComesFromTheFirstHalfOfThatPart) {
+    // The level's 28 passengers arrive vehicle by vehicle, four of each colour: the front part
+    // is the first four colours (16), the back the other three (12). The place at the head of a
+    // part swaps with one less than half the part ahead at intensity 0.5, so it holds one of
+    // the part's first two colours; at intensity 1 it can hold any of them.
+    for (const float intensity : {0.5f, 1.0f}) {
+        std::set<std::size_t> frontHeads;
+        std::set<std::size_t> backHeads;
+        for (int seed = 0; seed < 60; ++seed) {
+            Load("seven");
+            Passengers().shuffleIntensity = intensity;
+            std::vector<ColorEnum> dealt;
+            for (const auto& v : Roster().vehicles) dealt.push_back(v->vehicleColor);
+            ASSERT_EQ(std::set<ColorEnum>(dealt.begin(), dealt.end()).size(), 7u) << "seven colours, one vehicle each";
+            Engine::SeedSource::SetSeed(static_cast<std::uint64_t>(seed));
+            Frame();
+            const std::vector<Engine::Ref<Player>> queued = Everyone();
+            ASSERT_EQ(queued.size(), 28u);
+            auto vehicleOf = [&](ColorEnum c) {
+                return static_cast<std::size_t>(std::find(dealt.begin(), dealt.end(), c) - dealt.begin());
+            };
+            frontHeads.insert(vehicleOf(queued[0]->color));
+            backHeads.insert(vehicleOf(queued[16]->color));
+        }
+        if (intensity == 0.5f) {
+            EXPECT_EQ(frontHeads, (std::set<std::size_t>{0, 1}));
+            EXPECT_EQ(backHeads, (std::set<std::size_t>{4, 5}));
+        } else {
+            EXPECT_EQ(frontHeads, (std::set<std::size_t>{0, 1, 2, 3}));
+            EXPECT_EQ(backHeads, (std::set<std::size_t>{4, 5, 6}));
+        }
+    }
+}
+
 // The draws the walk-in takes from the global generator for a queue of `colours` at intensity 0,
 // and the order it leaves them in (indices into the queue as made).
 struct DrawCase {
@@ -401,6 +435,19 @@ TEST_F(PlayerManagerTest, UpdatePlayerPosMovesTheEntriesFromItsPositionToTheFirs
     EXPECT_EQ(Engine::Log::Since(mark),
               (std::vector<std::string>{
                   "PlayerManager (PlayerManager): UpdatePlayerPos needs a position of 0 or more, got -1"}));
+
+    // From entry 0 the 26 entries outnumber the 24 places: the two past the last stay put.
+    Passengers().UpdatePlayerPos(0);
+    ASSERT_EQ(Queue().size(), 26u);
+    const glm::vec3 pastTheLast[] = {Queue()[24]->transform->Position(), Queue()[25]->transform->Position()};
+    EXPECT_EQ(Engine::Log::Since(mark + 1),
+              (std::vector<std::string>{"PlayerManager (PlayerManager): more passengers than places from entry 0; "
+                                        "those past the last place stay where they are"}));
+    Step(0.15);
+    for (std::size_t i = 0; i < 24; ++i)
+        EXPECT_TRUE(Near(Queue()[i]->transform->Position(), Passengers().allPoints[i])) << i;
+    EXPECT_TRUE(Near(Queue()[24]->transform->Position(), pastTheLast[0]));
+    EXPECT_TRUE(Near(Queue()[25]->transform->Position(), pastTheLast[1]));
 }
 
 }  // namespace

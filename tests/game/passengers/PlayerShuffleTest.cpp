@@ -136,19 +136,39 @@ TEST_F(PlayerShuffleTest, PassesMixThreeColoursAtATimeAndKeepTheRestForLaterPass
     }
 }
 
-TEST_F(PlayerShuffleTest, ALendingStepIntoAnEmptyChunkPutsItsPassengersAtTheHead) {
-    // Eight passengers give a share of 0: a pass's chunk holds only what it is lent, so a colour
-    // split into two runs shows that a lending step ran on an empty chunk.
-    int lent = 0;
-    for (int seed = 0; seed < 200; ++seed) {
-        Make({{ColorEnum::Red, 2}, {ColorEnum::Green, 2}, {ColorEnum::Blue, 2}, {ColorEnum::Yellow, 2}});
-        manager->r = Engine::SystemRandom(static_cast<std::uint64_t>(seed));
+// Worked-out orders for fixed seeds of the manager's generator, with where the lent passengers
+// land.
+struct LendingCase {
+    const char* name;
+    std::vector<std::pair<ColorEnum, int>> groups;
+    std::uint64_t seed;
+    std::vector<ColorEnum> front;  // the head of the queue, as far as the case shows it
+};
+
+TEST_F(PlayerShuffleTest, ALentPassengerLandsInsideAChunkThatHasAHeadAndAtTheHeadOfAnEmptyOne) {
+    using enum ColorEnum;
+    const LendingCase cases[] = {
+        // A share of 3: the first chunk holds three each of Yellow, Orange and Pink, and the one
+        // Brown lent from the next group stands seventh, never first.
+        {"36 in seven colours",
+         kCases[0].groups,
+         7,
+         {Yellow, Yellow, Orange, Yellow, Orange, Pink, Brown, Pink, Orange, Pink}},
+        // A share of 0: the first chunk is empty, so the one Blue it is lent heads the queue; the
+        // second lends both Yellows into its own empty chunk; the groups left follow whole, the
+        // other Blue first.
+        {"8 in four colours", kCases[3].groups, 7, {Blue, Yellow, Yellow, Blue, Green, Green, Red, Red}},
+        // The same with a Red lent first and both Yellows second.
+        {"8 in four colours, another seed", kCases[3].groups, 28, {Red, Yellow, Yellow, Green, Green, Blue, Blue, Red}},
+    };
+    for (const LendingCase& c : cases) {
+        Make(c.groups);
+        manager->r = Engine::SystemRandom(c.seed);
         manager->ShufflePlayerList();
-        ASSERT_EQ(manager->playersInScene.size(), 8u);
-        for (auto [colour, runs] : Runs(manager->playersInScene))
-            if (runs > 1) ++lent;
+        std::vector<ColorEnum> front;
+        for (std::size_t i = 0; i < c.front.size(); ++i) front.push_back(manager->playersInScene[i]->color);
+        EXPECT_EQ(front, c.front) << c.name;
     }
-    EXPECT_GT(lent, 0);
 }
 
 TEST_F(PlayerShuffleTest, TheReorderingDrawsOnlyFromTheManagersOwnGenerator) {

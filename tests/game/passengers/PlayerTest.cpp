@@ -3,6 +3,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/ui/Text.h"
+#include "game/level/MaterialHolder.h"
 #include "game/passengers/PlayFixture.h"
 
 #include <glm/gtc/epsilon.hpp>
@@ -36,6 +37,24 @@ TEST_F(PlayerTest, ARecolouredFigureKeepsTheNewColourAndCarriesBothNamesOldestFi
     EXPECT_EQ(figure.color, ColorEnum::Blue);
     EXPECT_EQ(figure.gameObject->name, "StickmanRedBlue");
     EXPECT_EQ(figure.meshRenderer->material->name, "Stickman_Blue");
+}
+
+TEST_F(PlayerTest, AColourItsHolderLacksIsReportedAndLeavesTheFigureItsLook) {
+    Load("win");
+    Player& figure = Figure(glm::vec3(0.0f));
+    figure.ChangeColor(ColorEnum::Red);
+    std::string error;
+    auto redOnly = world.Assets().Inline<MaterialHolder>(
+        nlohmann::json{{"materialsList", {{{"name", "Stickman_Red"}, {"color", "#FF0000"}}}}}, &error);
+    ASSERT_NE(redOnly, nullptr) << error;
+    redOnly->InitializeMaterialDictionary();
+    Roster().stickmanMaterialHolder = redOnly;
+    const std::size_t mark = Engine::Log::Count();
+    figure.ChangeColor(ColorEnum::Pink);
+    EXPECT_EQ(figure.color, ColorEnum::Pink);
+    ASSERT_NE(figure.meshRenderer->material, nullptr);
+    EXPECT_EQ(figure.meshRenderer->material->name, "Stickman_Red");
+    EXPECT_EQ(Engine::Log::Since(mark), (std::vector<std::string>{"Material Not Found With the color Pink"}));
 }
 
 TEST_F(PlayerTest, TheCornerWalkTurnsToThePickPointAndStopsWalkingSixTenthsAfterItsDelay) {

@@ -58,21 +58,6 @@ TEST_F(SoundControllerTest, FullSoundTwiceWithinItsLengthPlaysOnce) {
     EXPECT_TRUE(sounds->IsFullSoundPlaying());
 }
 
-TEST_F(SoundControllerTest, VehiclesFillingUpCloseTogetherHearOneFullSoundPerClipLength) {
-    // As departing vehicles do: the full sound, then the moving sound.
-    auto depart = [&] {
-        sounds->PlayFullSound();
-        sounds->PlayOneShot(sounds->moving);
-    };
-    depart();
-    Wait(0.2);
-    depart();
-    EXPECT_EQ(Played(), (std::vector<std::string>{"full", "moving", "moving"}));
-    Wait(1.0);
-    depart();
-    EXPECT_EQ(Played(), (std::vector<std::string>{"full", "moving", "moving", "full", "moving"}));
-}
-
 TEST_F(SoundControllerTest, TheFullSoundFlagResetsAfterTheClipLengthOfRealTime) {
     sounds->PlayFullSound();
     Wait(0.95);

@@ -532,6 +532,33 @@ TEST_F(VehiclePlayTest, AFullVehicleLeavesOnceASecondAfterItsLastSeatWasClaimed)
     EXPECT_EQ(GameManager::instance->winCount, 1);
 }
 
+TEST_F(VehiclePlayTest, VehiclesFillingUpCloseTogetherHearOneFullSoundPerClipLength) {
+    // The full clip lasts a second: two vehicles leaving 0.2 s apart share one, a third leaving
+    // later has its own; each drives off with the moving sound.
+    Start("lot");
+    for (const char* name : {"CarUp", "CarLeft", "CarDown"}) Park(name);
+    auto fill = [&](const std::string& name) {
+        Vehicle& car = Car(name);
+        while (Engine::Transform* seat = car.GetFreeSeat()) world.CreateObject("Passenger", seat);
+        ASSERT_TRUE(car.isFull) << name;
+    };
+    auto departures = [&] {
+        std::vector<std::string> clips;
+        for (const auto& e : sounds->OneShots())
+            if (e.clip == "full" || e.clip == "moving") clips.push_back(e.clip);
+        return clips;
+    };
+    fill("CarUp");
+    Step(0.2);
+    fill("CarLeft");
+    Step(1.1);
+    EXPECT_EQ(departures(), (std::vector<std::string>{"full", "moving", "moving"}));
+
+    fill("CarDown");
+    Step(1.1);
+    EXPECT_EQ(departures(), (std::vector<std::string>{"full", "moving", "moving", "full", "moving"}));
+}
+
 // The record on its own: a fresh vehicle, and the seats a loaded one counts.
 const std::string kLevelAssets = LUMO_TEST_FIXTURES "/game/level";
 

@@ -1,6 +1,6 @@
 // A stored roster that names a vehicle twice or holds an empty entry: the game leaves the bad
 // entries out, validate names them, deal and changecolor refuse the file and leave it whole, and
-// solve plays the roster as the game does.
+// solve and the bot play the roster as the game does.
 
 #include "SimProcess.h"
 #include "tools/ToolProcess.h"
@@ -81,6 +81,19 @@ TEST(BrokenRoster, TheGameWaitsForThePassengersOfTheGoodEntriesOnly) {
         EXPECT_EQ(run.replies[0]["log"], nlohmann::json::array({"Vehicles (VehicleController): " +
                                                                 c.problem.substr(std::string("Vehicles: ").size())}));
         EXPECT_EQ(run.replies[1]["objects"][0]["components"], good.replies[1]["objects"][0]["components"]);
+    }
+}
+
+TEST(BrokenRoster, TheBotWinsTheLevelTheGamePlays) {
+    for (const BrokenRoster& c : kCases) {
+        SCOPED_TRACE(c.fixture);
+        const SimProcess::Result run =
+            SimProcess::Run("--bot --assets '" + kAssets + "' --scene-file '" + kAssets + "/scenes/" + c.fixture + "'",
+                            "step 30\nbot\n");
+        EXPECT_EQ(run.status, 0);
+        ASSERT_EQ(run.replies.size(), 2u);
+        EXPECT_EQ(run.replies[1]["bot"]["levelsWon"], 1);
+        EXPECT_EQ(run.replies[1]["bot"]["losses"], 0);
     }
 }
 

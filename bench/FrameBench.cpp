@@ -1,0 +1,80 @@
+// Whole frames of the largest level and of the map at 540 × 960, offscreen, once settled: a world
+// frame, drawing, presenting and waiting for the picture. Reports main-thread and whole-process
+// CPU per frame (the process's figure includes the GL driver's threads, which do the rasterising
+// on a software renderer), draw calls, triangles and heap allocations per frame; and the cores
+// the settled level keeps busy over 5 s of the real-time loop.
+
+#include "engine/driver/SimDriver.h"
+#include "engine/scene/World.h"
+#include "platform/FrameLoop.h"
+#include "platform/SdlWindow.h"
+#include "render/Renderer.h"
+#include "support/AllocationCounter.h"
+#include "support/SettledGame.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void Frames(benchmark::State& state, Bench::SettledGame::Screen screen) {
+    Engine::GameApp& app = Bench::SettledGame::Open(screen);
+    Engine::World& world = app.GetWorld();
+    auto finish = reinterpret_cast<void (*)()>(Engine::SdlWindow::GetProcAddress("glFinish"));
+    Engine::FrameStats stats;
+    const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long long allocations0 = Bench::AllocationCounter::Count();
+    for (auto _ : state) {
+        world.Process(Engine::SimDriver::kFrame);
+        stats = app.GetRenderer().Render(world, app.Window().DrawableSize());
+        app.Window().Swap();
+        finish();
+    }
+    const long long allocations = Bench::AllocationCounter::Count() - allocations0;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["main_ms"] = 1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) / frames;
+    state.counters["process_ms"] = 1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["samples"] = app.GetRenderer().Samples();
+    Bench::AllocationCounter::Report(state, allocations, "allocations_per_frame");
+}
+
+void BM_LargestLevelFrame(benchmark::State& state) { Frames(state, Bench::SettledGame::Screen::LargestLevel); }
+BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MapFrame(benchmark::State& state) { Frames(state, Bench::SettledGame::Screen::Map); }
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The real-time loop over 5 s of the settled level: the cores it keeps busy and the frames it draws.
+void BM_LargestLevelIdle(benchmark::State& state) {
+    Engine::GameApp& app = Bench::SettledGame::Open(Bench::SettledGame::Screen::LargestLevel);
+    constexpr double kSeconds = 5.0;
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    for (auto _ : state) {
+        int frames = 0;
+        const double start = now(), end = start + kSeconds, process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        Engine::FrameLoop::RunRealTime(
+            [&](double dt) {
+                if (now() >= end) return false;
+                ++frames;
+                return app.Frame(dt);
+            },
+            [&] { return std::min(app.QuietFor(), std::max(end - now(), 0.0)); }, [] { return 120; });
+        const double wall = now() - start;
+        state.counters["cores"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / wall;
+        state.counters["frames"] = frames;
+    }
+}
+BENCHMARK(BM_LargestLevelIdle)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
