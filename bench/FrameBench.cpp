@@ -54,22 +54,27 @@ BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_MapFrame(benchmark::State& state) { Frames(state, Bench::SettledGame::Screen::Map); }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The real-time loop over 5 s of the settled level: the cores it keeps busy and the frames it draws.
+/// The real-time loop over 5 s of the settled level, already drawn once: the cores it keeps busy
+/// and the frames it draws.
 void BM_LargestLevelIdle(benchmark::State& state) {
     Engine::GameApp& app = Bench::SettledGame::Open(Bench::SettledGame::Screen::LargestLevel);
+    app.Frame(Engine::SimDriver::kFrame);
     constexpr double kSeconds = 5.0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
     for (auto _ : state) {
         int frames = 0;
         const double start = now(), end = start + kSeconds, process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        // The loop measures a quiet span from the frame's start, as game time stands there.
+        double frameStart = start;
         Engine::FrameLoop::RunRealTime(
             [&](double dt) {
-                if (now() >= end) return false;
+                frameStart = now();
+                if (frameStart >= end) return false;
                 ++frames;
                 return app.Frame(dt);
             },
-            [&] { return std::min(app.QuietFor(), std::max(end - now(), 0.0)); }, [] { return 120; });
+            [&] { return std::min(app.QuietFor(), std::max(end - frameStart, 0.0)); }, [] { return 120; });
         const double wall = now() - start;
         state.counters["cores"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / wall;
         state.counters["frames"] = frames;

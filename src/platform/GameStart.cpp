@@ -75,13 +75,24 @@ bool GameStart::RunAll(std::string& error) {
 }
 
 bool GameStart::RebuildRenderer(std::string& error) {
-    renderer = std::make_unique<Renderer>();
-    if (!renderer->Init(steps.glLoader, dialect, fontFile, error)) {
+    for (int part = 0; part < Renderer::kInitParts; ++part)
+        if (!BuildRenderer(part, error)) return false;
+    return true;
+}
+
+bool GameStart::BuildRenderer(int part, std::string& error) {
+    if (part == 0) renderer = std::make_unique<Renderer>();
+    if (!renderer) {
+        error = "cannot set up drawing with " + steps.surfaceName() + ": its renderer was not begun";
+        return false;
+    }
+    if (!renderer->InitPart(part, steps.glLoader, dialect, fontFile, error)) {
         error = "cannot set up drawing with " + steps.surfaceName() + ": " + error;
         renderer.reset();
         return false;
     }
-    if (steps.samples)
+    // The first part chooses the samples from GL's renderer name; the shell may know better.
+    if (part == 0 && steps.samples)
         if (const std::optional<int> count = steps.samples()) renderer->SetSamples(*count);
     return true;
 }

@@ -67,6 +67,10 @@ public:
     /// Builds the renderer again on the open surface (after a lost context); false with `error`
     /// set, and no renderer, when it fails.
     bool RebuildRenderer(std::string& error);
+    /// The Renderer step in parts (Renderer::kInitParts, from 0 in order; the first makes a new
+    /// renderer), for the browser to spread over frames; false with `error` set, and no renderer,
+    /// when it fails.
+    bool BuildRenderer(int part, std::string& error);
 
 private:
     Steps steps;

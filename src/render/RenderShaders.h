@@ -4,7 +4,10 @@
 
 namespace Engine::RenderShaders {
 
-/// Instanced shapes: per-instance model matrix, normal matrix and colour.
+/// Instanced shapes: per-instance model matrix, normal matrix and colour, lit per vertex by one
+/// directional light plus a sky-to-ground ambient. The shapes are a few dozen pixels across and
+/// their flat faces have one normal, so lighting each pixel would look the same and cost a
+/// software rasteriser most of its time.
 inline constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -17,30 +20,27 @@ in vec3 aNormal1;
 in vec3 aNormal2;
 in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vColor = aColor;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float direct = max(dot(n, uToLight), 0.0);
+    float sky = 0.8 + 0.35 * (n.y * 0.5 + 0.5);
+    vec3 lit = aColor.rgb * (uAmbient * sky + uLightColor * direct);
+    vColor = vec4(lit * aColor.a, aColor.a);
     gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
 }
 )";
 
-/// Directional light plus a sky-to-ground ambient; premultiplied output.
+/// The lit colour as the vertices left it; premultiplied output.
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float direct = max(dot(n, uToLight), 0.0);
-    float sky = 0.8 + 0.35 * (n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (uAmbient * sky + uLightColor * direct);
-    fragColor = vec4(lit * vColor.a, vColor.a);
+    fragColor = vColor;
 }
 )";
 

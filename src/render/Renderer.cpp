@@ -54,12 +54,31 @@ int Renderer::SamplesFor(const std::string& name) {
 }
 
 bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error) {
-    if (!font.Load(fontFile, error)) return false;
-    if (!gl.Load(loader, error)) return false;
-    const GLubyte* name = gl.GetString(Gl::kRenderer);
-    rendererName = name ? reinterpret_cast<const char*>(name) : "";
-    samples = SamplesFor(rendererName);
-    if (!BuildPrograms(dialect, error)) return false;
+    for (int part = 0; part < kInitParts; ++part)
+        if (!InitPart(part, loader, dialect, fontFile, error)) return false;
+    return true;
+}
+
+const char* Renderer::InitPartName(int part) {
+    static constexpr const char* kNames[kInitParts] = {
+        "font", "mesh program", "shadow program", "shadow apply program", "ui program", "meshes"};
+    return part >= 0 && part < kInitParts ? kNames[part] : "?";
+}
+
+bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const std::string& fontFile,
+                        std::string& error) {
+    if (part == 0) {
+        if (!font.Load(fontFile, error) || !gl.Load(loader, error)) return false;
+        const GLubyte* name = gl.GetString(Gl::kRenderer);
+        rendererName = name ? reinterpret_cast<const char*>(name) : "";
+        samples = SamplesFor(rendererName);
+        return true;
+    }
+    if (part < kInitParts - 1) return BuildProgram(part - 1, dialect, error);
+    return SetUpBuffers(error);
+}
+
+bool Renderer::SetUpBuffers(std::string& error) {
     BuildMeshes();
     textures.Init(gl);
     atlas = std::make_unique<GlyphAtlas>(font);
@@ -97,31 +116,37 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
     return true;
 }
 
-bool Renderer::BuildPrograms(GlDialect dialect, std::string& error) {
+bool Renderer::BuildProgram(int which, GlDialect dialect, std::string& error) {
     using namespace RenderShaders;
-    return meshProgram.Build(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
-                             {{kPosition, "aPosition"},
-                              {kNormal, "aNormal"},
-                              {kModel0, "aModel0"},
-                              {kModel0 + 1, "aModel1"},
-                              {kModel0 + 2, "aModel2"},
-                              {kModel0 + 3, "aModel3"},
-                              {kNormal0, "aNormal0"},
-                              {kNormal0 + 1, "aNormal1"},
-                              {kNormal0 + 2, "aNormal2"},
-                              {kColor, "aColor"}},
-                             error) &&
-           shadowProgram.Build(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
-                               {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error) &&
-           shadowApplyProgram.Build(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
-                                    {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error) &&
-           uiProgram.Build(gl, dialect, "ui", kUiVertex, kUiFragment,
-                           {{kUiPosition, "aPosition"},
-                            {kUiUv, "aUv"},
-                            {kUiColor, "aColor"},
-                            {kUiShape, "aShape"},
-                            {kUiMode, "aMode"}},
-                           error);
+    switch (which) {
+        case 0:
+            return meshProgram.Build(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
+                                     {{kPosition, "aPosition"},
+                                      {kNormal, "aNormal"},
+                                      {kModel0, "aModel0"},
+                                      {kModel0 + 1, "aModel1"},
+                                      {kModel0 + 2, "aModel2"},
+                                      {kModel0 + 3, "aModel3"},
+                                      {kNormal0, "aNormal0"},
+                                      {kNormal0 + 1, "aNormal1"},
+                                      {kNormal0 + 2, "aNormal2"},
+                                      {kColor, "aColor"}},
+                                     error);
+        case 1:
+            return shadowProgram.Build(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
+                                       {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error);
+        case 2:
+            return shadowApplyProgram.Build(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
+                                            {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error);
+        default:
+            return uiProgram.Build(gl, dialect, "ui", kUiVertex, kUiFragment,
+                                   {{kUiPosition, "aPosition"},
+                                    {kUiUv, "aUv"},
+                                    {kUiColor, "aColor"},
+                                    {kUiShape, "aShape"},
+                                    {kUiMode, "aMode"}},
+                                   error);
+    }
 }
 
 void Renderer::BuildMeshes() {

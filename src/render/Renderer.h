@@ -62,6 +62,15 @@ public:
     /// `fontFile`; false and `error` set when any of it fails. The sample count follows the
     /// driver's renderer (SamplesFor) until SetSamples forces one.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
+    /// Init's parts, for a shell that spreads them over frames: the font and GL's entry points,
+    /// each of the four programs (compiling and linking one is the costly GL call), then the
+    /// meshes, textures and glyph atlas.
+    static constexpr int kInitParts = 6;
+    /// The part's name as a start-up timing shows it ("font", "mesh program", ...).
+    static const char* InitPartName(int part);
+    /// Runs part `part` of Init; the parts run once each, from 0 in order, with the same
+    /// arguments. False and `error` set when it fails.
+    bool InitPart(int part, GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
     /// Asks for `count` samples per pixel from the next frame on (1: no multisampling).
     void SetSamples(int count) { samples = count; }
     /// Samples per pixel asked for.
@@ -92,7 +101,8 @@ private:
         glm::vec4 b;
     };
 
-    bool BuildPrograms(GlDialect dialect, std::string& error);
+    bool BuildProgram(int which, GlDialect dialect, std::string& error);
+    bool SetUpBuffers(std::string& error);
     void BuildMeshes();
     void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
                     const glm::mat4& viewProj);

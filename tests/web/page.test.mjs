@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  buildDir, dumpOne, launchBrowser, openPhone, probe, repoRoot, siteDir, startServer,
+  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, repoRoot, siteDir, startServer,
   tapTutorialVehicle, until, waitReady, winTutorial, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
@@ -176,6 +176,56 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
     }
   });
 
+  test('on a phone with a notch the canvas fills the safe area, and its touches are the game\'s alone', async () => {
+    const { context, page } = await openPhone(browser);
+    try {
+      // A notch above and a home bar below, as the browser reports them to env(safe-area-inset-*).
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+      await page.goto(`${server.url}?seed=7`);
+      await waitReady(page);
+      await page.evaluate(() => {
+        window.lumoCancelled = [];
+        for (const name of ['touchstart', 'touchend']) {
+          document.addEventListener(name, (e) => window.lumoCancelled.push(`${name} ${e.defaultPrevented}`));
+        }
+      });
+      const looks = async () => page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const r = canvas.getBoundingClientRect();
+        const style = getComputedStyle(canvas);
+        const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        return {
+          box: [r.top, r.height, r.width],
+          touchAction: style.touchAction,
+          select: style.userSelect,
+          menuOpens: canvas.dispatchEvent(menu),
+        };
+      });
+      // Between the notch and the home bar, the full width of a portrait phone.
+      assert.deepEqual(await looks(), { box: [47, 844 - 47 - 34, 390], touchAction: 'none', select: 'none', menuOpens: false });
+
+      // The address bar slides away: the dynamic viewport height grows and the canvas with it.
+      await page.setViewportSize({ width: 390, height: 900 });
+      await until(page, 'the canvas to take the taller viewport', async () => (await looks()).box[1] === 900 - 47 - 34);
+
+      // A double tap on the canvas is two presses of the game: the touch handlers cancel each
+      // touch's default (scrolling, zoom, mouse events made up from it), and the page keeps its scale.
+      const before = (await probe(page, 'state')).presses;
+      const box = await canvasBox(page);
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height * 0.9;
+      await page.touchscreen.tap(x, y);
+      await page.touchscreen.tap(x, y);
+      await until(page, 'both taps to be presses', async () => (await probe(page, 'state')).presses === before + 2);
+      assert.deepEqual(await page.evaluate(() => window.lumoCancelled),
+        ['touchstart true', 'touchend true', 'touchstart true', 'touchend true']);
+      assert.equal(await page.evaluate(() => window.visualViewport.scale), 1);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the manifest makes the game installable, with the generated icons', async () => {
     const { context, page } = await openPhone(browser);
     try {
@@ -243,6 +293,8 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       await page.goto(`${server.url}?seed=7`);
       await waitReady(page);
       await tapTutorialVehicle(page, 0);
+      // Without a GPU WebGL runs on SwiftShader, which rasterises on the CPU: one sample per pixel.
+      assert.equal((await probe(page, 'state')).gpu.samples, 1);
       const parked = (await dumpOne(page, 'Helper')).components.Helper.vehicleColliders[0];
       await page.evaluate(() => {
         window.lumoLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
@@ -266,6 +318,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         return !s.gpu.lost && s.gpu.rebuilds === 1 && s.frame > lost.frame + 2 && s;
       });
       assert.equal(back.scene.name, 'Level_01');
+      assert.equal(back.gpu.samples, 1, 'the rebuilt renderer keeps the sample count');
       assert.equal(await page.evaluate(() => document.getElementById('notice').hidden), true);
       // The level state is intact: the first vehicle is still parked, and the next one parks.
       assert.equal((await dumpOne(page, parked)).path, parked);

@@ -233,6 +233,19 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
     return finish(BuildTemplate(doc["object"], name, label, fileTemplates, error));
 }
 
+std::vector<std::string> AssetStore::TemplateFiles() const {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(root) / "templates";
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (fs::recursive_directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
+        if (!it->is_regular_file(failed) || it->path().extension() != ".json") continue;
+        names.push_back(fs::relative(it->path(), folder, failed).replace_extension().generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void AssetStore::BeginScene(const nlohmann::json& assets, const nlohmann::json& templates,
                             const std::string& fileLabel) {
     pending = std::make_unique<Scope>();

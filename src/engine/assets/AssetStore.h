@@ -56,6 +56,10 @@ public:
 
     /// The template called `name`; null (and `error` set) when missing or broken.
     GameObject* Template(const std::string& name, std::string* error = nullptr);
+    /// The names of the template files below the assets folder ("Car", "ui/Panel"), sorted. A
+    /// shell may build them ahead with Template, one per frame, so that the first scene's load
+    /// finds them built (a file template is built once and kept for the whole run).
+    std::vector<std::string> TemplateFiles() const;
 
     /// Begins a scene load: its own assets and templates become visible to look-ups.
     void BeginScene(const nlohmann::json& assets, const nlohmann::json& templates, const std::string& fileLabel);

@@ -79,7 +79,7 @@ nlohmann::json PageProbe::State() {
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},
             {"frames", app.Times().ToJson()},
             {"audio", OpenAlAudioOutput::PageState()},
-            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}}},
+            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}, {"samples", app.Samples()}}},
             {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};
 }

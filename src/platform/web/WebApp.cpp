@@ -1,5 +1,6 @@
 #include "platform/web/WebApp.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/driver/LaunchOptions.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
@@ -61,7 +62,7 @@ WebOptions WebOptions::Parse(int argc, char** argv) {
     return o;
 }
 
-WebApp::WebApp(WebOptions o) : options(std::move(o)), start(StartSequence(), renderer, world) {}
+WebApp::WebApp(WebOptions o) : options(std::move(o)), start(StartSequence(), renderer, world) { PlanStart(); }
 
 WebApp::~WebApp() {
     // The world's sound output and the renderer's GL objects go before the context.
@@ -73,7 +74,7 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Tick(double nowSeconds, std::string& error) {
-    if (static_cast<int>(steps.size()) < kStartSteps) return RunStep(error);
+    if (Starting()) return RunStep(error);
     if (canvas->Lost()) {
         if (renderer) {
             // Deleting on a lost context does nothing; the old objects' names go with the renderer.
@@ -105,22 +106,53 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
     return true;
 }
 
+int WebApp::Samples() const { return renderer ? renderer->Samples() : 0; }
+
+void WebApp::PlanStart() {
+    auto gameStep = [this](GameStart::Step step) {
+        plan.push_back({GameStart::NameOf(step), [this, step](std::string& error) { return start.Run(step, error); }});
+    };
+    gameStep(GameStart::Step::Surface);
+    // Compiling and linking a GL program is the costly call: one per frame.
+    for (int part = 0; part < Renderer::kInitParts; ++part)
+        plan.push_back({std::string("renderer: ") + Renderer::InitPartName(part),
+                        [this, part](std::string& error) { return start.BuildRenderer(part, error); }});
+    plan.push_back({GameStart::NameOf(GameStart::Step::World), [this](std::string& error) {
+                        if (!start.Run(GameStart::Step::World, error)) return false;
+                        PlanTemplates();
+                        return true;
+                    }});
+    gameStep(GameStart::Step::Sound);
+    gameStep(GameStart::Step::Scene);
+    // The scene's objects start in their first update; the first frame then only draws it.
+    plan.push_back({"first update", [this](std::string&) {
+                        world->Process(1.0 / 60.0);
+                        return true;
+                    }});
+}
+
+void WebApp::PlanTemplates() {
+    // After the world step, before the sound: file templates are built once for the whole run, so
+    // the first scene's load then finds them built. A broken one is reported by the scene that
+    // uses it, as it would be without this.
+    std::vector<PlannedStep> ahead;
+    for (const std::string& file : world->Assets().TemplateFiles())
+        ahead.push_back({"template " + file, [this, file](std::string&) {
+                             world->Assets().Template(file);
+                             return true;
+                         }});
+    plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(steps.size()) + 1, ahead.begin(), ahead.end());
+}
+
 bool WebApp::RunStep(std::string& error) {
-    const int index = static_cast<int>(steps.size());
+    const std::size_t index = steps.size();
+    // A copy: the step may add steps to the plan.
+    const PlannedStep step = plan[index];
     const double t0 = Now();
-    bool ok = true;
-    const char* name = "first update";
-    if (index < GameStart::kSteps) {
-        const auto step = static_cast<GameStart::Step>(index);
-        name = GameStart::NameOf(step);
-        ok = start.Run(step, error);
-    } else {
-        // The scene's objects start in their first update; the first frame then only draws it.
-        world->Process(1.0 / 60.0);
-    }
-    steps.push_back({name, (Now() - t0) * 1000.0});
+    const bool ok = step.run(error);
+    steps.push_back({step.name, (Now() - t0) * 1000.0});
     // The first frame is the last step the bar shows.
-    lumo_show_step(index + 1, kStartSteps + 1);
+    lumo_show_step(static_cast<int>(index) + 1, static_cast<int>(plan.size()) + 1);
     return ok;
 }
 
@@ -151,7 +183,7 @@ GameStart::Steps WebApp::StartSequence() {
 }
 
 void WebApp::Frame(double dt) {
-    if (!renderer || !world || static_cast<int>(steps.size()) < kStartSteps) return;
+    if (!renderer || !world || Starting()) return;
     if (canvas->Fit()) input->UpdateScreenSize();
     const double t0 = Now();
     world->Process(dt);

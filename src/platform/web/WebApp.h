@@ -5,6 +5,7 @@
 #include "platform/GameStart.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,12 @@ struct WebOptions {
 /// frame per animation frame of the browser.
 ///
 /// The game is built in steps, one per animation frame, so the page paints and answers between
-/// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font;
-/// the world with the settings in the browser's local storage and the input; the sound (the game
-/// goes on silent, with one log line, when there is none); the first scene; its first update
-/// (where its objects start); the first frame. `Tick` is the browser's animation-frame callback: it runs the next step,
+/// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font in
+/// six parts (font, each GL program, the meshes and atlas); the world with the settings in the
+/// browser's local storage and the input; the template files, one each (they are built once for
+/// the whole run, so the first scene's load finds them built); the sound (the game goes on
+/// silent, with one log line, when there is none); the first scene; its first update (where its
+/// objects start); the first frame. `Tick` is the browser's animation-frame callback: it runs the next step,
 /// and once the game is built it follows the canvas's size and, when a frame is due, runs the world's frame and draws
 /// it, with the step a FramePacer gives (a hidden tab does not jump the game ahead when it comes back). While the world
 /// is quiet and the canvas keeps its size, no frame is due: nothing is drawn and the canvas keeps its picture until
@@ -66,15 +69,12 @@ public:
 
     /// What one start-up step cost.
     struct StartStep {
-        /// The step's name ("context", "renderer", "world", "sound", "scene", "first update",
-        /// "first frame").
-        const char* name;
+        /// The step's name ("context", "renderer: mesh program", "world", "template Car",
+        /// "sound", "scene", "first update", "first frame").
+        std::string name;
         /// Milliseconds it took on the main thread.
         double ms;
     };
-
-    /// Start-up steps before the first frame.
-    static constexpr int kStartSteps = GameStart::kSteps + 1;
 
     /// One animation frame of the browser, at `nowSeconds` on the page's clock: the next start-up
     /// step while the game is being built, else a frame; false and `error` set when a start-up
@@ -89,6 +89,8 @@ public:
     const std::vector<StartStep>& StartSteps() const { return steps; }
     /// Times the renderer was rebuilt after a lost context.
     int Rebuilds() const { return rebuilds; }
+    /// Samples per pixel the renderer draws with (0 while there is none).
+    int Samples() const;
 
     /// The world.
     World& GetWorld() { return *world; }
@@ -102,7 +104,16 @@ public:
     PageProbe& Probe() { return *probe; }
 
 private:
+    /// One start-up step still to run.
+    struct PlannedStep {
+        std::string name;
+        std::function<bool(std::string& error)> run;
+    };
+
+    void PlanStart();
+    void PlanTemplates();
     bool RunStep(std::string& error);
+    bool Starting() const { return steps.size() < plan.size(); }
     GameStart::Steps StartSequence();
 
     WebOptions options;
@@ -114,6 +125,8 @@ private:
     FrameTimes times;
     FramePacer pacer;
     bool ticked = false;
+    /// The start-up steps before the first frame, in order; `steps` holds those done.
+    std::vector<PlannedStep> plan;
     std::vector<StartStep> steps;
     int rebuilds = 0;
     bool announced = false;

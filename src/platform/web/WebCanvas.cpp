@@ -14,17 +14,9 @@ namespace Engine {
 
 namespace {
 
-// A restored context has lost the extensions emscripten enabled when it was made.
-// clang-format off
-EM_JS(void, lumo_reenable_extensions, (int handle), {
-    var context = GL.contexts[handle];
-    if (!context) return;
-    context.initExtensionsDone = false;
-    GL.initExtensions(context);
-});
-
 // WebGL names itself "WebKit WebGL" as GL_RENDERER; the debug extension, where the browser offers
 // it, tells the renderer underneath (a GPU's, or SwiftShader's when it rasterises on the CPU).
+// clang-format off
 EM_JS(char*, lumo_unmasked_renderer, (), {
     if (!GLctx) return 0;
     var info = GLctx.getExtension("WEBGL_debug_renderer_info");
@@ -61,6 +53,9 @@ bool WebCanvas::Open(std::string& error) {
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The game draws with WebGL 2's core alone; enabling every extension the browser offers (what
+    // emscripten does by default) costs the start-up a long task and a restored context the same.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     context = emscripten_webgl_create_context(selector.c_str(), &attributes);
     if (context <= 0) {
         error = "this browser offers no WebGL 2 on " + selector + " (error " + std::to_string(context) + ")";
@@ -105,7 +100,6 @@ bool WebCanvas::TakeRestored() {
     if (!restored) return false;
     restored = false;
     emscripten_webgl_make_context_current(context);
-    lumo_reenable_extensions(context);
     Log::Write("The WebGL context is back; rebuilding the drawing");
     return true;
 }

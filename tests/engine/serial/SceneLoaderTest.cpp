@@ -140,6 +140,23 @@ TEST_F(SceneLoaderTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsThoseLea
     EXPECT_EQ(HolderAwakes(), 6);
 }
 
+TEST_F(SceneLoaderTest, TemplatesBuiltAheadWakeNothingAndAreTheOnesTheSceneClones) {
+    EXPECT_THAT(world.Assets().TemplateFiles(), ElementsAre("BadHeader", "Car"));
+    GameObject* car = world.Assets().Template("Car");
+    ASSERT_NE(car, nullptr);
+    std::string error;
+    EXPECT_EQ(world.Assets().Template("BadHeader", &error), nullptr);
+    EXPECT_THAT(error, StartsWith("BadHeader.json: "));
+    EXPECT_EQ(HolderAwakes(), 0);
+
+    ASSERT_THAT(world.LoadSceneNow(2), IsEmpty());
+    EXPECT_EQ(world.Assets().Template("Car"), car);
+    EXPECT_EQ(HolderAt("Lot/Car_1")->count, 5);
+    EXPECT_EQ(HolderAt("Lot/Car_2")->count, 2);
+    EXPECT_EQ(HolderAt("Lot/Car_2")->target.Raw(), world.Find("Lot/Car_2")->Child(1));
+    EXPECT_EQ(HolderAwakes(), 4);
+}
+
 struct BadFile {
     const char* file;
     std::vector<std::string> errors;
