@@ -20,6 +20,7 @@
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
     const bool bot = options.TakeFlag("--bot");
     for (const auto& arg : options.rest) options.errors.push_back("unknown option \"" + arg + "\"");
     if (!options.errors.empty()) {

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::GameOptions options = Engine::GameOptions::Parse(argc, argv);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
     if (!options.errors.empty()) {
         for (const auto& e : options.errors) std::cerr << "lumopark: " << e << "\n";
         std::cerr << Engine::GameOptions::Usage() << "\n";

@@ -67,6 +67,7 @@ constexpr GLenum kTextureMinFilter = 0x2801;
 constexpr GLenum kTextureWrapS = 0x2802;
 constexpr GLenum kTextureWrapT = 0x2803;
 constexpr GLenum kLinear = 0x2601;
+constexpr GLenum kLinearMipmapLinear = 0x2703;
 constexpr GLenum kClampToEdge = 0x812F;
 constexpr GLenum kRgba = 0x1908;
 constexpr GLenum kRgba8 = 0x8058;
@@ -172,6 +173,7 @@ public:
     X(void, TexImage2D, GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)    \
     X(void, TexSubImage2D, GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) \
     X(void, TexParameteri, GLenum, GLenum, GLint)                                                      \
+    X(void, GenerateMipmap, GLenum)                                                                    \
     X(void, PixelStorei, GLenum, GLint)                                                                \
     X(void, ReadPixels, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)                         \
     X(void, GenFramebuffers, GLsizei, GLuint*)                                                         \

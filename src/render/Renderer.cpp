@@ -335,6 +335,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
                     : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
             ui.AddWorldLabel(label, unit * pixelsPerWorld);
         }
+        for (const WorldSprite& sprite : scene.sprites) ui.AddWorldSprite(sprite);
         DrawUi(viewProj, true);
         stats.instances = scene.InstanceCount();
         stats.uiQuads += ui.QuadCount();

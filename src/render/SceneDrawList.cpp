@@ -1,6 +1,7 @@
 #include "render/SceneDrawList.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,14 @@ glm::mat4 LocalMatrix(const Transform& t) {
     return glm::scale(m, t.localScale);
 }
 
+/// `model` with its rotation taken out: the same position, each axis keeping its length.
+glm::mat4 Upright(const glm::mat4& model) {
+    glm::mat4 m(1.0f);
+    for (int i = 0; i < 3; ++i) m[i][i] = glm::length(glm::vec3(model[i]));
+    m[3] = model[3];
+    return m;
+}
+
 }  // namespace
 
 std::size_t SceneDrawList::InstanceCount() const {
@@ -34,6 +43,7 @@ void SceneDrawList::Build(World& world, const ProceduralAnimation* animation) {
     for (auto& v : translucent) v.clear();
     shadows.clear();
     labels.clear();
+    sprites.clear();
     canvases.clear();
     // Field by field: a fresh LightSettings is a component with a life record of its own to allocate.
     static const LightSettings defaults;
@@ -80,6 +90,9 @@ void SceneDrawList::Visit(const GameObject& object, const glm::mat4& parent, con
             if (r->castShadow) AddShadow(r->mesh, model);
         } else if (auto* t = dynamic_cast<Text*>(component)) {
             labels.push_back({t, model});
+        } else if (auto* s = dynamic_cast<SpriteRenderer*>(component)) {
+            if (s->enabled && s->sprite && !s->sprite->file.empty())
+                sprites.push_back({s, s->upright ? Upright(model) : model});
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {

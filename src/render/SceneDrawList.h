@@ -3,9 +3,8 @@
 #include "engine/render/LightSettings.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <glm/glm.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace Engine {
@@ -13,6 +12,7 @@ namespace Engine {
 class Camera;
 class Canvas;
 class ProceduralAnimation;
+class SpriteRenderer;
 class Text;
 class World;
 
@@ -42,13 +42,21 @@ struct WorldLabel {
     glm::mat4 model{1.0f};
 };
 
+/// A world-space sprite and where it lies.
+struct WorldSprite {
+    /// The sprite renderer.
+    const SpriteRenderer* sprite = nullptr;
+    /// Its model matrix (an upright sprite's already stripped of rotation).
+    glm::mat4 model{1.0f};
+};
+
 /// Everything one frame draws, gathered from the scene tree without touching GL.
 ///
 /// The tree is walked once in pre-order over shown objects, building world matrices on the way
 /// (each object's own transform times its procedural pose). Mesh renderers are grouped by shape,
 /// opaque and translucent apart, so each group is one instanced draw; casters add a ground blob;
-/// labels with no canvas above them become world labels; root canvases are listed bottom-most
-/// first and their subtrees are left to the UI pass.
+/// labels with no canvas above them become world labels and sprite renderers world sprites; root canvases are listed
+/// bottom-most first and their subtrees are left to the UI pass.
 class SceneDrawList {
 public:
     /// Number of primitive shapes.
@@ -65,6 +73,8 @@ public:
     std::vector<ShadowBlob> shadows;
     /// World-space labels.
     std::vector<WorldLabel> labels;
+    /// World-space sprites.
+    std::vector<WorldSprite> sprites;
     /// Shown root canvases, bottom-most first.
     std::vector<Canvas*> canvases;
     /// The scene's light (defaults when the scene has none).

@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 
 #include <stb/stb_image.h>
-
 #include <vector>
 
 namespace Engine {
@@ -22,7 +21,9 @@ GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
     gl->PixelStorei(Gl::kUnpackAlignment, 1);
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba);
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinear));
+    // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
+    gl->GenerateMipmap(Gl::kTexture2D);
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinearMipmapLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
@@ -50,7 +51,8 @@ GLuint TextureCache::Get(const std::string& file) {
     stbi_image_free(pixels);
     for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
         unsigned a = premultiplied[i + 3];
-        for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
     }
     return textures[file] = Upload(w, h, premultiplied.data());
 }

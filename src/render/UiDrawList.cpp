@@ -1,6 +1,7 @@
 #include "render/UiDrawList.h"
 
 #include "engine/render/RoundedCorners.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -220,6 +221,26 @@ void UiDrawList::AddWorldLabel(const WorldLabel& label, float pixelsPerUnit) {
         }
         PushQuad(v);
     }
+}
+
+void UiDrawList::AddWorldSprite(const WorldSprite& sprite) {
+    const SpriteRenderer& r = *sprite.sprite;
+    if (r.color.w <= 0.0f) return;
+    clipped = false;
+    // From its own file, not the atlas: its mipmaps then never blend in an atlas neighbour when
+    // the symbol is drawn far below its size.
+    Need(&r.sprite->file);
+    // The square lies in the object's x-z plane; the picture's top row (v = 0) is at +z.
+    const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    UiVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = glm::vec3(sprite.model * glm::vec4(corners[i].x, 0.0f, corners[i].y, 1.0f));
+        v[i].uv = uvs[i];
+        v[i].color = r.color;
+        v[i].mode = {kSprite, 0.0f};
+    }
+    PushQuad(v);
 }
 
 }  // namespace Engine

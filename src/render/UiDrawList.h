@@ -19,6 +19,7 @@ class GlyphAtlas;
 class Image;
 class Text;
 struct WorldLabel;
+struct WorldSprite;
 class Sprite;
 class SpriteAtlas;
 
@@ -49,7 +50,7 @@ struct UiBatch {
     std::uint32_t first = 0, count = 0;
 };
 
-/// The screen layers and world labels of a frame as textured quads, built without touching GL.
+/// The screen layers, world labels and world sprites of a frame as textured quads, built without touching GL.
 ///
 /// A canvas is walked in pre-order, so children cover their parents and later siblings earlier
 /// ones. Images become a quad, nine quads when their sprite has a border, or a rounded shape
@@ -76,6 +77,8 @@ public:
     void AddCanvas(const Canvas& canvas, glm::vec2 screenSize);
     /// Adds a world label; `pixelsPerUnit` is about how many screen pixels one layout unit covers.
     void AddWorldLabel(const WorldLabel& label, float pixelsPerUnit);
+    /// Adds a world sprite: one textured square on its object's ground plane.
+    void AddWorldSprite(const WorldSprite& sprite);
 
     /// The vertices.
     const std::vector<UiVertex>& Vertices() const { return vertices; }

@@ -1,29 +1,47 @@
 #include "services/AdComponent.h"
 
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "engine/store/SettingsStore.h"
 #include "services/ServicesSettings.h"
 
 namespace PublicComponentCenter {
 
-AdComponent::AdComponent(std::unique_ptr<AdvertProvider> provider) : provider(std::move(provider)) {}
+AdComponent::AdComponent(Engine::World& world, std::unique_ptr<AdvertProvider> provider)
+    : world(world), provider(std::move(provider)) {}
 
 bool AdComponent::Record(const char* kind, const std::vector<std::string>& args) {
-    requests.push_back(AdRequest{kind, args});
+    requests.push_back(AdRequest{kind, args, ""});
     return true;
 }
 
 bool AdComponent::ShowRewardedVideoAd(std::vector<std::string> args) {
     Record("rewarded", args);
+    lastRewarded = world.RealTime();
     const std::string id = args.empty() ? std::string() : args.front();
     if (ServicesSettings::SimulatedRewards()) {
         receiver.Report(id);
         return true;
     }
-    return provider->ShowRewarded([this, id] { receiver.Report(id); });
+    return provider->ShowRewarded([this, id] {
+        lastRewarded = world.RealTime();
+        receiver.Report(id);
+    });
 }
 
 bool AdComponent::ShowInterstitialAd(std::vector<std::string> args) {
     Record("interstitial", args);
-    return provider->ShowInterstitial();
+    const InterstitialPacing& pacing = ServicesSettings::Pacing();
+    const double now = world.RealTime();
+    std::string rule = pacing.HeldBackBy(now, world.Prefs().GetInt(pacing.levelKey, 1), lastInterstitial, lastRewarded);
+    if (!rule.empty()) {
+        Engine::Log::Write("Interstitial advert skipped: " + rule);
+        requests.back().skipped = std::move(rule);
+        return false;
+    }
+    if (!provider->ShowInterstitial()) return false;
+    lastInterstitial = now;
+    return true;
 }
 
 bool AdComponent::BaoXiang(std::vector<std::string> args) {

@@ -5,8 +5,13 @@
 #include "services/GamePlatform.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class World;
+}
 
 namespace PublicComponentCenter {
 
@@ -16,6 +21,8 @@ struct AdRequest {
     std::string kind;
     /// The argument array passed with it.
     std::vector<std::string> args;
+    /// For an interstitial held back by the frequency cap, the rule that held it back; else "".
+    std::string skipped;
 };
 
 /// The package's advert and store-page front: every advert the game asks for passes here.
@@ -25,10 +32,16 @@ struct AdRequest {
 /// when earned, to the result receiver under its first argument; in simulated-reward mode it
 /// reports at once, inside the call. The boolean results say whether the provider could show
 /// anything; the game never reads them.
+///
+/// Interstitials pass the frequency cap of `ServicesSettings::Pacing()` first, on the world's
+/// real time and the saved level counter: one held back is still recorded, with the rule that
+/// held it back, and logged on one line "Interstitial advert skipped: <rule>", and the provider
+/// never sees it. Rewarded adverts are never held back; asking for one, and its reward, start
+/// the quiet time after a rewarded advert.
 class AdComponent {
 public:
-    /// A front handing its adverts to `provider`.
-    explicit AdComponent(std::unique_ptr<AdvertProvider> provider);
+    /// A front for `world` handing its adverts to `provider`.
+    AdComponent(Engine::World& world, std::unique_ptr<AdvertProvider> provider);
 
     /// Shows a rewarded video; the reward is reported under `args[0]` (empty text without args).
     bool ShowRewardedVideoAd(std::vector<std::string> args);
@@ -64,7 +77,10 @@ public:
 private:
     bool Record(const char* kind, const std::vector<std::string>& args);
 
+    Engine::World& world;
     AdResultReceiver receiver;
+    std::optional<double> lastInterstitial;
+    std::optional<double> lastRewarded;
     std::unique_ptr<AdvertProvider> provider;
     std::vector<AdRequest> requests;
     GamePlatform platform = GamePlatform::Hw;

@@ -41,8 +41,11 @@ nlohmann::json AdvertCommands::Ad(Engine::SimDriver& driver, const std::vector<s
 
 nlohmann::json AdvertCommands::Ads(Engine::SimDriver& driver) {
     nlohmann::json list = nlohmann::json::array();
-    for (const AdRequest& r : PublisherServices::Of(driver.GetWorld()).RequestsSinceLastReport())
-        list.push_back({{"kind", r.kind}, {"args", r.args}});
+    for (const AdRequest& r : PublisherServices::Of(driver.GetWorld()).RequestsSinceLastReport()) {
+        nlohmann::json entry = {{"kind", r.kind}, {"args", r.args}};
+        if (!r.skipped.empty()) entry["skipped"] = r.skipped;
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -19,7 +18,9 @@ namespace PublicComponentCenter {
 ///   this way earns nothing.
 /// Both reply with "showing", what the stand-in layer shows afterwards ("nothing", "rewarded",
 /// "interstitial" or "page"). Every reply carries "ads": the advert and page requests made since
-/// the previous reply, oldest first, each `{"kind": "rewarded", "args": ["<event id>"]}`.
+/// the previous reply, oldest first, each `{"kind": "rewarded", "args": ["<event id>"]}`; an
+/// interstitial that the frequency cap held back also carries `"skipped"`, the rule that held
+/// it back (`{"kind": "interstitial", "args": [], "skipped": "the level counter is below 6"}`).
 class AdvertCommands {
 public:
     /// Runs `ad reward` or `ad close`.

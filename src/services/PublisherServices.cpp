@@ -6,7 +6,7 @@
 namespace PublicComponentCenter {
 
 PublisherServices::PublisherServices(Engine::World& world)
-    : world(world), ad(std::make_unique<StandInAdvertProvider>(world)) {}
+    : world(world), ad(world, std::make_unique<StandInAdvertProvider>(world)) {}
 
 PublisherServices::~PublisherServices() = default;
 

@@ -8,6 +8,7 @@
 #include "services/GameEntry.h"
 #include "services/PublisherServices.h"
 #include "services/RewardOwner.h"
+#include "services/UncappedInterstitials.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ using PublicComponentCenter::StandInShowing;
 
 class StandInAdvertProviderTest : public ::testing::Test {
 protected:
+    // The stand-in's own behaviour: every interstitial reaches it.
+    UncappedInterstitials uncapped;
     Engine::World world;
     PublicComponentCenter::AdComponent& ad = PublicComponentCenter::GameEntry::Ad(world);
     StandInAdvertProvider& standIn = dynamic_cast<StandInAdvertProvider&>(ad.Provider());

@@ -120,6 +120,7 @@ def screens(level):
         obj("LevelScreen", template="LevelScreen", components=[
             comp("UIManager", restartButtonForTest=ref("LevelHud/RestartButton", "Button"),
                  levelText=ref("LevelHud/CaptionPanel/Caption", "Text"))]),
+        obj("Settings", template="SettingsPanel"),
         obj("PowerUps", template="PowerUps", components=[
             comp("PowerUps", shuffleCarCost=level["shuffleCarCost"], sortPlayerCost=level["sortPlayerCost"])],
             children=[{"name": "Buttons", "children": [price("ShuffleVehicles", level["shuffleCarCost"]),

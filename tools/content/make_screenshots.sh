@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
-# level 14 (a garage), its passenger sort offer, the largest level (also at one sample per pixel)
-# and the map, at four samples per pixel as a GPU draws them.
+# level 14 (a garage), its passenger sort offer, its settings panel, the largest level with the
+# colour-blind aid off (also at one sample per pixel) and on, and the map, at four samples per
+# pixel as a GPU draws them.
 #
 # Usage: tools/content/make_screenshots.sh [BUILD_DIR]   (default build/debug; build it first)
 set -eu
@@ -14,9 +15,11 @@ trap 'rm -rf "$work"' EXIT
 [ -x "$game" ] || { echo "make_screenshots: $game is not built" >&2; exit 1; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# prefs FILE LEVEL: a saved game whose counter stands at LEVEL.
+# prefs FILE LEVEL [AID]: a saved game whose counter stands at LEVEL, the colour-blind aid on
+# when AID is 1.
 prefs() {
-    printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":%d,"RoadLevel":%d},"strings":{}}\n' "$2" "$2" >"$1"
+    printf '{"format":"lumopark-prefs","version":1,"ints":{"LVLPRGRS":%d,"RoadLevel":%d,"ColorAid":%d},"strings":{}}\n' \
+        "$2" "$2" "${3:-0}" >"$1"
 }
 
 # shot NAME SECONDS [game options...]: one capture at 540x960 from a fresh settings file, at
@@ -42,6 +45,10 @@ printf 'step 1\nclick PowerUps/Buttons/SortPassengers\nstep 0.2\nad close\nstep 
 prefs "$work/power-up-panel.prefs" 14
 shot power-up-panel 2.5 --scene-file "$assets/scenes/Level_14.json" --script "$work/sort.txt"
 
+printf 'step 1\nclick Settings/Hud/Gear\nstep 0.5\nclick Settings/Screen/Panel/ColorAid\nstep 0.2\n' >"$work/settings.txt"
+prefs "$work/settings-panel.prefs" 14
+shot settings-panel 2 --scene-file "$assets/scenes/Level_14.json" --script "$work/settings.txt"
+
 prefs "$work/largest-level.prefs" 59
 shot largest-level 2 --scene-file "$assets/scenes/Level_59.json"
 # The same at one sample per pixel, as a software rasteriser draws it: edges without smoothing.
@@ -49,6 +56,9 @@ cp "$work/largest-level.prefs" "$work/largest-level-1-sample.prefs"
 samples=1
 shot largest-level-1-sample 2 --scene-file "$assets/scenes/Level_59.json"
 samples=4
+
+prefs "$work/colour-aid.prefs" 59 1
+shot colour-aid 2 --scene-file "$assets/scenes/Level_59.json"
 
 prefs "$work/map.prefs" 12
 shot map 2

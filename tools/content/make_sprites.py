@@ -386,6 +386,51 @@ def draw_close():
     return c
 
 
+def heart(cx, cy, r):
+    """A heart `r` wide on each side of its cleft: two round lobes over a point."""
+    lobes = union(circle(cx - r * 0.5, cy - r * 0.15, r * 0.52), circle(cx + r * 0.5, cy - r * 0.15, r * 0.52))
+    point = polygon([(cx - r * 0.98, cy + r * 0.02), (cx + r * 0.98, cy + r * 0.02), (cx, cy + r * 0.98)])
+    return union(lobes, point)
+
+
+# The colour-blind aid's symbols, one per colour in colour order; the shapes differ in outline so
+# they read apart at a glance even when the colours do not.
+SYMBOL_SHAPES = {
+    "symbol_circle": lambda: circle(32, 32, 21),
+    "symbol_square": lambda: box(32, 32, 18, 18, 3),
+    "symbol_triangle": lambda: polygon([(32, 9), (55, 51), (9, 51)]),
+    "symbol_star": lambda: star(32, 34, 28, 12.5),
+    "symbol_diamond": lambda: polygon([(32, 6), (55, 32), (32, 58), (9, 32)]),
+    "symbol_heart": lambda: heart(32, 30, 24),
+    "symbol_cross": lambda: union(box(32, 32, 22, 8, 2), box(32, 32, 8, 22, 2)),
+}
+
+
+def draw_symbol(name):
+    """A colour symbol: white with a dark edge, so it reads on every body colour."""
+    c = Canvas(64, 64)
+    c.outlined(SYMBOL_SHAPES[name](), WHITE, width=4.5)
+    return c
+
+
+def draw_gear():
+    """The settings button's gear: a toothed wheel with a hole."""
+    c = Canvas(96, 96)
+    parts = []
+    for i in range(4):
+        a = i * math.pi / 4
+        ca, sa = math.cos(a), math.sin(a)
+        # A tooth pair as a rotated bar through the centre.
+        parts.append(polygon([(48 + ca * 38 - sa * 8, 48 + sa * 38 + ca * 8), (48 + ca * 38 + sa * 8, 48 + sa * 38 - ca * 8),
+                              (48 - ca * 38 + sa * 8, 48 - sa * 38 - ca * 8), (48 - ca * 38 - sa * 8, 48 - sa * 38 + ca * 8)]))
+    wheel = union(circle(48, 48, 28), *parts)
+    hole = circle(48, 48, 12)
+    gear = lambda x, y: max(wheel(x, y), -hole(x, y))
+    c.shadow(gear, 0.35, 3, 4)
+    c.outlined(gear, WHITE, width=3)
+    return c
+
+
 # Seven-segment strokes for the age badges' digits, in a 1 x 2 cell.
 SEGMENTS = {"a": ((0, 0), (1, 0)), "b": ((1, 0), (1, 1)), "c": ((1, 1), (1, 2)), "d": ((0, 2), (1, 2)),
             "e": ((0, 1), (0, 2)), "f": ((0, 0), (0, 1)), "g": ((0, 1), (1, 1))}
@@ -438,7 +483,9 @@ SPRITES = {
     "icon_passenger": draw_passenger,
     "age_12": lambda: age_badge("12+", "#2F7FD8"),
     "age_16": lambda: age_badge("16+", "#F08C1A"),
+    "icon_gear": draw_gear,
 }
+SPRITES.update({name: (lambda n=name: draw_symbol(n)) for name in SYMBOL_SHAPES})
 
 
 def main():

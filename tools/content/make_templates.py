@@ -133,7 +133,7 @@ def car():
         mesh("Cabin", "RoundedBox", "Glass", position=(0, 0.4, -0.3), scale=(1.5, 0.46, 1.6)),
         mesh("Windscreen", "Box", "GlassShine", position=(0, 0.5, 0.36), scale=(1.3, 0.3, 0.3)),
         mesh("RoofPanel", "RoundedBox", "Unpainted", position=(0, 0.64, -0.42), scale=(1.3, 0.1, 1.1)),
-    ]) + [chevron("Car", -0.08, 0.7, 0.5)])
+    ]) + [chevron("Car", 0.3, 0.7, 0.5)])
     seats = seat_points("Car", (-0.4, 0.4), (0.25, -0.65), 0.5)
     return vehicle("Car", body, ["Body/Chassis", "Body/Bonnet", "Roof/RoofPanel"], [roof], seats, 0.35)
 
@@ -480,8 +480,52 @@ def power_ups():
              panelCloseButton=ref("Panel/Close", "Button"), useWithCoinsButton=ref("Panel/UseWithCoins", "Button"),
              useWithAdsButton=ref("Panel/UseWithAds", "Button"),
              btn_ShuffleVehicles=ref("Buttons/ShuffleVehicles", "Button"),
-             btn_ShufflePlayers=ref("Buttons/SortPassengers", "Button"), notEnoughCoinsPopup=ref("NotEnoughCoins")),
+             btn_ShufflePlayers=ref("Buttons/SortPassengers", "Button"), notEnoughCoinsPopup=ref("NotEnoughCoins"),
+             coinsPriceText=ref("Panel/UseWithCoins/Label", "Text")),
     ], sorting=10)
+
+
+# The colour-blind aid's symbols in colour order (Red, Green, Blue, Yellow, Orange, Pink, Brown).
+COLOUR_SYMBOLS = ["circle", "square", "triangle", "star", "diamond", "heart", "cross"]
+
+
+def settings_panel():
+    """The gear button and the settings panel it opens: sound and colour-blind aid switches and a
+    close button over a background that takes every press. The root carries the panel's
+    component and the aid's colour symbols; the gear lies on a canvas of its own under the
+    power-up panel (which covers it while open), the panel on one over the power-up panel. The
+    gear stands under the level screen's restart button; the map moves it to the top corner."""
+    def row(name, text, y):
+        return [
+            text_ui(name + "Label", text, 60, rect((0, 0), None, (0, 0.5), (80, y), (440, 120)), INK_TEXT,
+                    align="MiddleLeft"),
+            button(name, rect((1, 0), None, (1, 0.5), (-80, y), (220, 120)), "#2EAD5BFF", [
+                text_ui("State", "开", 60),
+            ]),
+        ]
+
+    gear = button("Gear", rect((0, 0), None, (0, 0), (36, 196), (116, 116)), "#1F2A3AD0", [
+        ui("Icon", fill_rect(16), [image("#FFFFFFFF", "icon_gear", raycast=False)]),
+    ])
+    background = ui("Background", fill_rect(), [image(DIM)], active=False)
+    card = panel("Panel", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (820, 640)), active=False, children=[
+        panel("Banner", rect((0.5, 0), None, (0.5, 0.5), (0, 0), (560, 150)), "#3D7BE0FF", [
+            text_ui("Title", "设置", 76),
+        ], sprite="button"),
+        button("Close", rect((1, 0), None, (0.5, 0.5), (-30, 30), (120, 120)), "#E5533DFF", [
+            ui("Cross", fill_rect(14), [image("#FFFFFFFF", "icon_close", raycast=False)]),
+        ]),
+    ] + row("Sound", "声音", 200) + row("ColorAid", "色盲辅助", 370) + [
+        text_ui("Hint", "车辆和乘客显示颜色符号", 40, rect((0.5, 0), None, (0.5, 0.5), (0, 490), (700, 70)), INK_TEXT),
+    ])
+    return obj("Settings", [
+        comp("ColorSymbols", symbols=[asset("sprite/symbol_" + s) for s in COLOUR_SYMBOLS]),
+        comp("SettingsPanel", openButton=ref("Hud/Gear", "Button"), panel=ref("Screen/Panel"),
+             background=ref("Screen/Background"), closeButton=ref("Screen/Panel/Close", "Button"),
+             soundButton=ref("Screen/Panel/Sound", "Button"), soundState=ref("Screen/Panel/Sound/State", "Text"),
+             aidButton=ref("Screen/Panel/ColorAid", "Button"), aidState=ref("Screen/Panel/ColorAid/State", "Text"),
+             colorSymbols=ref(".", "ColorSymbols")),
+    ], [canvas("Hud", [gear], sorting=9), canvas("Screen", [background, card], sorting=15)])
 
 
 def tutorial_hand():
@@ -535,6 +579,7 @@ TEMPLATES = {
     "LevelHud": level_hud,
     "LevelScreen": level_screen,
     "PowerUps": power_ups,
+    "SettingsPanel": settings_panel,
     "TutorialHand": tutorial_hand,
     "CompliancePanel": compliance_panel,
 }

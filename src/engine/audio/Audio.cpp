@@ -54,16 +54,34 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> replacement) {
         if (!ref.Alive()) continue;
         AudioSource& s = *ref.Raw();
         if (!s.IsPlaying()) continue;
-        output->StopVoice(s.voice, now);
-        if (s.voiceLoops && s.clip)
-            replacement->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
-        else
+        if (!muted) output->StopVoice(s.voice, now);
+        if (s.voiceLoops && s.clip) {
+            if (!muted) replacement->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
+        } else {
             s.voice = 0;
+        }
     }
     output = std::move(replacement);
 }
 
+void Audio::SetMuted(bool value) {
+    if (value == muted) return;
+    const double now = world.Time();
+    for (const Ref<AudioSource>& ref : sources) {
+        if (!ref.Alive()) continue;
+        AudioSource& s = *ref.Raw();
+        if (!s.IsPlaying()) continue;
+        if (value) {
+            output->StopVoice(s.voice, now);
+        } else if (s.voiceLoops && s.clip) {
+            output->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
+        }
+    }
+    muted = value;
+}
+
 void Audio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
+    if (muted) return;
     output->PlayOneShot(clip, Clamp01(volume), world.Time());
 }
 
@@ -74,12 +92,12 @@ void Audio::StartOwnClip(AudioSource& source) {
     source.voice = nextVoice++;
     source.voiceLoops = source.loop;
     source.voiceEnd = now + source.clip->length;
-    output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
+    if (!muted) output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
 }
 
 void Audio::StopOwnClip(AudioSource& source) {
     if (source.voice == 0) return;
-    if (source.IsPlaying()) output->StopVoice(source.voice, world.Time());
+    if (source.IsPlaying() && !muted) output->StopVoice(source.voice, world.Time());
     source.voice = 0;
 }
 

@@ -21,6 +21,11 @@ class World;
 /// a source whose `enabled` flag went off during the frame stops its own clip, one that came on
 /// restarts it when `playOnAwake` is set, and a non-looping own clip that has run its length
 /// stops counting as playing. Volumes passed to the output are clamped to [0, 1].
+///
+/// Muted, the output hears nothing at all: one-shots are dropped, own clips that start keep
+/// their bookkeeping (they count as playing and end as usual) but reach no output, and the ones
+/// already playing are stopped at once. Unmuting starts the looping own clips that are still
+/// playing again; a one-shot or a non-looping clip that fell into the muted stretch stays unheard.
 class Audio : public FrameSystem {
 public:
     /// Creates the system for `world` with a silent output.
@@ -37,6 +42,10 @@ public:
     void SetOutput(std::unique_ptr<AudioOutput> output);
     /// The current output.
     AudioOutput& Output() const { return *output; }
+    /// Silences (true) or restores (false) everything the world plays.
+    void SetMuted(bool value);
+    /// Whether everything is silenced.
+    bool Muted() const { return muted; }
 
     /// Plays `clip` once at `volume` for `source` (called by AudioSource).
     void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume);
@@ -54,6 +63,7 @@ private:
     std::unique_ptr<AudioOutput> output;
     std::vector<Ref<AudioSource>> sources;
     int nextVoice = 1;
+    bool muted = false;
 };
 
 }  // namespace Engine

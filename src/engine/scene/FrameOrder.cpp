@@ -17,6 +17,8 @@ const std::vector<FrameSlot>& FrameOrder::Slots() {
             {"PublisherServices", FramePhase::Tweens, 200},
             {"Physics", FramePhase::Contacts, 0},
             {"Audio", FramePhase::Contacts, 100},
+            // The aid's symbols follow the colours every earlier step of the frame may change.
+            {"ColorSymbolsSystem", FramePhase::Contacts, 500},
             // Layout and the drawn poses follow every move of the frame.
             {"UiLayoutSystem", FramePhase::Contacts, 1000},
             {"ProceduralAnimation", FramePhase::Contacts, 2000},

@@ -19,6 +19,7 @@
 #include "engine/render/LightSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RoundedCorners.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SystemRegistry.h"
@@ -55,6 +56,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Rigidbody>("Rigidbody");
     ComponentRegistry::Register<RoundedCorners>("RoundedCorners");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
 

@@ -25,6 +25,7 @@ const std::string PowerUps::CarShuffleInfo = "重新排序车辆的<color=green>
 const std::string PowerUps::PlayerSortTitle = "排序";
 const std::string PowerUps::PlayerSortInfo = "根据车辆颜色对<color=green>乘客</color> 进行排序";
 const std::string PowerUps::NotEnoughCoins = "没有足够的金币!";
+const std::string PowerUps::CoinsPriceSuffix = " 购买";
 
 namespace {
 
@@ -88,6 +89,7 @@ void PowerUps::InitializeUI() {
 
 void PowerUps::ShowCarShufflePanel() {
     SetPowerUpPanel(PowerUp::ShuffleCar, CarShuffleTitle, CarShuffleInfo, carShuffleSprite);
+    ShowPrice(shuffleCarCost);
     useWithCoinsButton->onClick.AddListener([this] {
         const Engine::Ref<VehicleController> roster = VehicleController::instance;
         UsePowerUpWithCoins(shuffleCarCost, [roster] { roster->RandomVehicleColors(); });
@@ -97,9 +99,14 @@ void PowerUps::ShowCarShufflePanel() {
 
 void PowerUps::ShowPlayerSortPanel() {
     SetPowerUpPanel(PowerUp::SortPlayers, PlayerSortTitle, PlayerSortInfo, playerSortSprite);
+    ShowPrice(sortPlayerCost);
     useWithCoinsButton->onClick.AddListener(
         [this] { UsePowerUpWithCoins(sortPlayerCost, [this] { ShufflePlayersPowerUp(); }); });
     useWithAdsButton->onClick.AddListener([this] { AdEventUtils::PostEvent(playerSort); });
+}
+
+void PowerUps::ShowPrice(std::int32_t cost) {
+    if (coinsPriceText.Alive()) coinsPriceText->SetText(std::to_string(cost) + CoinsPriceSuffix);
 }
 
 void PowerUps::SetPowerUpPanel(PowerUp powerUp, const std::string& titleText, const std::string& infoText,

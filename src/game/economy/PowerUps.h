@@ -87,6 +87,11 @@ public:
     Engine::Ref<Engine::Button> btn_ShufflePlayers;
     /// The popup of a failed purchase; carries its own label.
     Engine::Ref<Engine::GameObject> notEnoughCoinsPopup;
+    /// The coin button's caption, which shows the offered power-up's price (none: left as it is).
+    Engine::Ref<Engine::Text> coinsPriceText;
+
+    /// Caption of the coin button after the price.
+    static const std::string CoinsPriceSuffix;
 
     /// Acquires the two reward events.
     void OnEnable() override;
@@ -135,13 +140,15 @@ public:
             .Add("btn_ShufflePlayers", &PowerUps::btn_ShufflePlayers)
             .Add("notEnoughCoinsPopup", &PowerUps::notEnoughCoinsPopup)
             .Add("isPanelClosed", &PowerUps::isPanelClosed)
-            .Add("isInfoPlaying", &PowerUps::isInfoPlaying);
+            .Add("isInfoPlaying", &PowerUps::isInfoPlaying)
+            .Add("coinsPriceText", &PowerUps::coinsPriceText);
     }
 
 private:
     void InitializeUI();
     void ShowCarShufflePanel();
     void ShowPlayerSortPanel();
+    void ShowPrice(std::int32_t cost);
     void SetPowerUpPanel(PowerUp powerUp, const std::string& titleText, const std::string& infoText,
                          const std::shared_ptr<Engine::Sprite>& iconSprite);
     void OpenPanel();

@@ -13,7 +13,9 @@ namespace Lumo::Scripts {
 /// "LVLPRGRS" holds the current level number (absent reads as 1), "LoadedLevels" the random levels
 /// already drawn in the current cycle ("23,41,20"), "TotalCoins" the coin balance and "claim"
 /// whether the map's gift box was opened at the current level. The map's road keeps its own
-/// "RoadLevel" key.
+/// "RoadLevel" key. The settings panel's two switches are "SoundOn" (sound on, 1, by default) and
+/// "ColorAid" (the colour-blind aid, off, 0, by default); any value other than 0 or 1 reads as
+/// the default, so a damaged entry never silences the game or changes its looks by itself.
 class PlayerPrefsManager {
 public:
     /// Current level number: 1 plus the levels won or skipped.
@@ -24,6 +26,16 @@ public:
     static const std::string TotalCoins;
     /// 1 once the map's gift box was opened at the current level.
     static const std::string giftClaimed;
+    /// 1 while the game plays sound, 0 when the player switched it off.
+    static const std::string SoundOn;
+    /// 1 while the colour-blind aid's symbols show, 0 when they are off.
+    static const std::string ColorAid;
+
+    /// The switch saved under `key` in `prefs`: 1 is on, 0 is off; a missing key or any other
+    /// value (a string, another number) reads as `defaultValue`.
+    static bool GetSwitch(const Engine::SettingsStore& prefs, const std::string& key, bool defaultValue);
+    /// Saves the switch `key` as 1 (on) or 0 (off).
+    static void SetSwitch(Engine::SettingsStore& prefs, const std::string& key, bool on);
 
     /// Highest level number kept: far beyond any player, and low enough that the map's rows
     /// after it and the next level's "+ 1" stay inside 32 bits.

@@ -28,19 +28,28 @@ void UIManager::PlayButtonSound() {
     sound->PlayOneShot(sound->buttonSound, 1.0f);
 }
 
+bool UIManager::TakePress() {
+    if (pressed) return false;
+    pressed = true;
+    return true;
+}
+
 void UIManager::Restart() {
+    if (!TakePress()) return;
     PlayButtonSound();
     Engine::Tweens::Of(*this).DelayedCall(
         0.3, [this] { LevelManager::ReloadLevel(GetWorld()); }, this);
 }
 
 void UIManager::Next() {
+    if (!TakePress()) return;
     PlayButtonSound();
     Engine::Tweens::Of(*this).DelayedCall(
         0.3, [this] { LevelManager::LoadScene(GetWorld()); }, this);
 }
 
 void UIManager::Skip() {
+    if (!TakePress()) return;
     LevelManager::LevelProgressed(GetWorld());
     PlayButtonSound();
     Engine::Tweens::Of(*this).DelayedCall(

@@ -18,7 +18,9 @@ namespace Lumo::Scripts {
 /// first frame it wires the buttons and writes the caption "关卡 " followed by the saved level
 /// number; the caption is not rewritten during the level. Every button plays the button sound at
 /// once and acts 0.3 s of real time later, so the sound is heard before the scene is replaced;
-/// skip advances the saved counter at the press. The panels are hidden in the scene file and
+/// skip advances the saved counter at the press. The buttons take one press: once one of them
+/// has been pressed, every further press of any of them is ignored until the scene is replaced,
+/// so a double press of skip advances the counter once. The panels are hidden in the scene file and
 /// shown by the win and loss rules; nothing hides them again within a level.
 class UIManager : public Engine::Component {
 public:
@@ -57,12 +59,14 @@ private:
     void Next();
     void Skip();
     void PlayButtonSound();
+    bool TakePress();
 
     Engine::Ref<Engine::Button> restartButtonForTest;
     Engine::Ref<Engine::Button> btnRestart;
     Engine::Ref<Engine::Button> btnNext;
     Engine::Ref<Engine::Button> skipButton;
     Engine::Ref<Engine::Text> levelText;
+    bool pressed = false;
 };
 
 }  // namespace Lumo::Scripts

@@ -10,8 +10,11 @@
 #include "game/bridge/W_ShwoAd.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/PowerUps.h"
+#include "game/flow/ColorSymbols.h"
+#include "game/flow/ColorSymbolsSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SettingsPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/level/EventManager.h"
 #include "game/level/MaterialHolder.h"
@@ -53,6 +56,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Scripts::GameManager>("GameManager");
     ComponentRegistry::Register<Scripts::LevelManager>("LevelManager");
     ComponentRegistry::Register<Scripts::UIManager>("UIManager");
+    // Around the rules: the settings panel and the colour-blind aid.
+    ComponentRegistry::Register<Scripts::SettingsPanel>("SettingsPanel");
+    ComponentRegistry::Register<Scripts::ColorSymbols>("ColorSymbols");
     // Above it: coins, power-ups and the map.
     ComponentRegistry::Register<Assets::Lumo::Scripts::CoinsManager>("CoinsManager");
     ComponentRegistry::Register<Scripts::PowerUps>("PowerUps");
@@ -80,6 +86,7 @@ void RegisterGameComponents() {
 
 void InstallGameSystems() {
     Engine::SystemRegistry::Install<PublicComponentCenter::PublisherServices>("PublisherServices");
+    Engine::SystemRegistry::Install<Scripts::ColorSymbolsSystem>("ColorSymbolsSystem");
 }
 
 }  // namespace Lumo

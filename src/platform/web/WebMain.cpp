@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     console = std::make_unique<Engine::ConsoleLog>();
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::WebOptions options = Engine::WebOptions::Parse(argc, argv);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
     if (!options.errors.empty()) {
         std::string text = options.errors.front();
         for (std::size_t i = 1; i < options.errors.size(); ++i) text += "; " + options.errors[i];

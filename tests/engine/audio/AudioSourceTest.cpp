@@ -122,6 +122,38 @@ TEST_F(AudioSourceTest, LoopsGoOnOnANewOutput) {
     EXPECT_EQ(second->Events()[0].clip, "engine");
 }
 
+TEST_F(AudioSourceTest, MutedNothingReachesTheOutputAndUnmutingResumesTheLoops) {
+    auto& audio = world.System<Engine::Audio>();
+    const int loop = Kind(AudioEventKind::VoiceStart).at(0).voice;
+    audio.SetMuted(true);
+    ASSERT_EQ(Kind(AudioEventKind::VoiceStop).size(), 1u) << "the playing loop stops at once";
+    EXPECT_EQ(Kind(AudioEventKind::VoiceStop)[0].voice, loop);
+    EXPECT_TRUE(vehicle->IsPlaying()) << "the source still counts its own clip as playing";
+
+    const std::size_t mark = recording->Count();
+    controller->PlayOneShot(tap);
+    vehicle->enabled = false;
+    world.Process(Frame);
+    vehicle->enabled = true;
+    world.Process(Frame);
+    controller->clip = tap;
+    controller->loop = false;
+    controller->Play();
+    for (int i = 0; i < 10; ++i) world.Process(Frame);
+    audio.SetMuted(true);
+    EXPECT_EQ(recording->Count(), mark) << "one-shots, stops and starts while muted reach nothing";
+    EXPECT_TRUE(vehicle->IsPlaying());
+
+    audio.SetMuted(false);
+    const auto starts = Kind(AudioEventKind::VoiceStart);
+    ASSERT_EQ(starts.size(), 2u) << "only the loop comes back; the plain clip stays unheard";
+    EXPECT_EQ(starts[1].clip, "engine");
+    controller->PlayOneShot(tap);
+    EXPECT_EQ(recording->OneShots().size(), 1u) << "unmuted, one-shots are heard again";
+    vehicle->Stop();
+    EXPECT_EQ(Kind(AudioEventKind::VoiceStop).size(), 2u) << "the resumed loop stops on the output";
+}
+
 TEST_F(AudioSourceTest, DriverRepliesListTheOneShotsSinceThePreviousReply) {
     Engine::SimDriver driver(world);
     controller->PlayOneShot(tap, 0.5f);

@@ -9,6 +9,7 @@
 #include "game/level/VehicleController.h"
 #include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
+#include "services/UncappedInterstitials.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +22,8 @@ class EconomyLevel : public ::testing::Test {
 protected:
     static inline const std::string kAssets = LUMO_TEST_FIXTURES "/game/economy";
 
+    // The panel's interstitials are part of what these tests watch, so none is held back.
+    UncappedInterstitials uncapped;
     Engine::World world{Engine::WorldOptions{kAssets, ""}};
     Engine::SimDriver driver{world};
     Engine::RecordingAudioOutput* audio = nullptr;

@@ -24,8 +24,9 @@ std::vector<json> RunSim(const std::string& script, int& exitCode) {
     std::filesystem::create_directories(dir);
     const std::string scriptFile = (dir / "script.txt").string();
     std::ofstream(scriptFile) << script;
-    const std::string command = "'" LUMO_SIM_BINARY "' --assets '" + kAssets + "' --seed 1 --prefs '" +
-                                (dir / "prefs.json").string() + "' --scene-file '" + kAssets +
+    // The panel's interstitials are part of the scenario, so the frequency cap is lifted.
+    const std::string command = "'" LUMO_SIM_BINARY "' --interstitial-pacing 0,0,0 --assets '" + kAssets +
+                                "' --seed 1 --prefs '" + (dir / "prefs.json").string() + "' --scene-file '" + kAssets +
                                 "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");
@@ -55,8 +56,8 @@ std::vector<DumpedVehicle> Vehicles(const json& reply) {
     std::vector<DumpedVehicle> vehicles;
     for (const json& o : reply["objects"])
         if (o["components"].contains("Vehicle"))
-            vehicles.push_back({o["name"], o["components"]["Vehicle"]["vehicleColor"],
-                                o["components"]["Vehicle"]["seats"].size()});
+            vehicles.push_back(
+                {o["name"], o["components"]["Vehicle"]["vehicleColor"], o["components"]["Vehicle"]["seats"].size()});
     return vehicles;
 }
 

@@ -12,10 +12,9 @@
 #include "services/AutoEvent.h"
 #include "services/StandInAdvertProvider.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
@@ -107,12 +106,13 @@ TEST_F(PowerUpsTest, EachLevelScreenButtonOpensThePanelForItsPowerUpWithAnInters
         const char* title;
         const char* info;
         const char* sprite;
+        const char* price;
     };
     const Case cases[] = {
         {"LevelScreen/ShuffleVehicles", PowerUp::ShuffleCar, "洗牌", "重新排序车辆的<color=green>颜色</color>",
-         "carShuffle"},
-        {"LevelScreen/ShufflePlayers", PowerUp::SortPlayers, "排序",
-         "根据车辆颜色对<color=green>乘客</color> 进行排序", "playerSort"},
+         "carShuffle", "100 购买"},
+        {"LevelScreen/ShufflePlayers", PowerUp::SortPlayers, "排序", "根据车辆颜色对<color=green>乘客</color> 进行排序",
+         "playerSort", "150 购买"},
     };
     for (const Case& c : cases) {
         LoadLevel();
@@ -124,6 +124,8 @@ TEST_F(PowerUpsTest, EachLevelScreenButtonOpensThePanelForItsPowerUpWithAnInters
         EXPECT_EQ(Offers().info->GetText(), c.info);
         ASSERT_TRUE(Offers().icon->sprite);
         EXPECT_EQ(Offers().icon->sprite->name, c.sprite);
+        EXPECT_EQ(Object("PowerUps/Panel/UseWithCoins/Caption").GetComponent<Engine::Text>()->GetText(), c.price)
+            << "the coin button shows the price";
         EXPECT_TRUE(Findable());
         EXPECT_TRUE(Object("PowerUps/Background").ActiveSelf());
         ASSERT_EQ(Requests().size(), requestsBefore + 1);
@@ -349,7 +351,8 @@ TEST_F(PowerUpsTest, OpeningThePanelDuringItsShrinkLetsItCloseAgain) {
 
 TEST_F(PowerUpsTest, ALockedSlotTapIsIgnoredWhileThePanelOrItsShrinkIsShown) {
     LoadLevel();
-    const std::string slotEvent = Object("Parking/SlotD").GetComponent<Lumo::Scripts::ParkingSlots>()->UnlockEvent()->EventId();
+    const std::string slotEvent =
+        Object("Parking/SlotD").GetComponent<Lumo::Scripts::ParkingSlots>()->UnlockEvent()->EventId();
     auto rewardedRequests = [&] {
         int n = 0;
         for (const auto& r : Requests()) n += r.kind == "rewarded";
@@ -444,10 +447,14 @@ protected:
 
 TEST_F(PassengerSortTest, TheLevelsVehiclesAreFreeToDriveOutExceptTheOneBehindTheBus) {
     LoadLevel();
-    const std::map<std::string, bool> blocked = {
-        {"Vehicles/Car0", false},    {"Vehicles/Car1", false},     {"Vehicles/Mini0", false},
-        {"Vehicles/Van0", false},    {"Vehicles/Garage/GarageCar", false}, {"Vehicles/Doorstep", false},
-        {"Vehicles/Bus0", false},    {"Vehicles/CarBlocked", true}};
+    const std::map<std::string, bool> blocked = {{"Vehicles/Car0", false},
+                                                 {"Vehicles/Car1", false},
+                                                 {"Vehicles/Mini0", false},
+                                                 {"Vehicles/Van0", false},
+                                                 {"Vehicles/Garage/GarageCar", false},
+                                                 {"Vehicles/Doorstep", false},
+                                                 {"Vehicles/Bus0", false},
+                                                 {"Vehicles/CarBlocked", true}};
     ASSERT_EQ(Roster().vehicles.size(), blocked.size());
     for (const auto& [path, expected] : blocked) EXPECT_EQ(VehicleAt(path).CheckForObstacles(), expected) << path;
     EXPECT_EQ(Passengers().playersInScene.size(), 38u);
@@ -465,8 +472,12 @@ TEST_F(PassengerSortTest, ParkedVehiclesInArrivalOrderThenFreeLotVehiclesFillThe
     VehicleAt("Vehicles/Doorstep").ChangeColor(ColorEnum::Pink);
     VehicleAt("Vehicles/Bus0").ChangeColor(ColorEnum::Brown);
     VehicleAt("Vehicles/CarBlocked").ChangeColor(ColorEnum::Red);
-    const auto queue = RoundRobin({{ColorEnum::Brown, 6}, {ColorEnum::Pink, 5}, {ColorEnum::Orange, 5},
-                                   {ColorEnum::Yellow, 7}, {ColorEnum::Green, 5}, {ColorEnum::Blue, 4},
+    const auto queue = RoundRobin({{ColorEnum::Brown, 6},
+                                   {ColorEnum::Pink, 5},
+                                   {ColorEnum::Orange, 5},
+                                   {ColorEnum::Yellow, 7},
+                                   {ColorEnum::Green, 5},
+                                   {ColorEnum::Blue, 4},
                                    {ColorEnum::Red, 6}});
     PaintQueue(queue);
     const auto figures = Passengers().playersInScene;
@@ -474,8 +485,13 @@ TEST_F(PassengerSortTest, ParkedVehiclesInArrivalOrderThenFreeLotVehiclesFillThe
     Offers().ShufflePlayersPowerUp();
 
     const auto after = ColoursOf(figures);
-    const auto front = Run({{ColorEnum::Red, 3}, {ColorEnum::Blue, 2}, {ColorEnum::Green, 4}, {ColorEnum::Yellow, 6},
-                            {ColorEnum::Orange, 4}, {ColorEnum::Pink, 4}, {ColorEnum::Brown, 1}});
+    const auto front = Run({{ColorEnum::Red, 3},
+                            {ColorEnum::Blue, 2},
+                            {ColorEnum::Green, 4},
+                            {ColorEnum::Yellow, 6},
+                            {ColorEnum::Orange, 4},
+                            {ColorEnum::Pink, 4},
+                            {ColorEnum::Brown, 1}});
     EXPECT_EQ(std::vector<ColorEnum>(after.begin(), after.begin() + 24), front);
     EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), queue.begin()));
     EXPECT_EQ(probe->raised, 1);
@@ -493,8 +509,12 @@ TEST_F(PassengerSortTest, ABlockedLotVehicleIsNeverUsedAndAGarageVehicleIsUsedWh
     VehicleAt("Vehicles/Doorstep").ChangeColor(ColorEnum::Pink);
     VehicleAt("Vehicles/CarBlocked").ChangeColor(ColorEnum::Yellow);
     auto queue = Run({{ColorEnum::Yellow, 4}});
-    const auto rest = RoundRobin({{ColorEnum::Pink, 6}, {ColorEnum::Orange, 6}, {ColorEnum::Blue, 6},
-                                  {ColorEnum::Green, 6}, {ColorEnum::Red, 6}, {ColorEnum::Brown, 4}});
+    const auto rest = RoundRobin({{ColorEnum::Pink, 6},
+                                  {ColorEnum::Orange, 6},
+                                  {ColorEnum::Blue, 6},
+                                  {ColorEnum::Green, 6},
+                                  {ColorEnum::Red, 6},
+                                  {ColorEnum::Brown, 4}});
     queue.insert(queue.end(), rest.begin(), rest.end());
     PaintQueue(queue);
     const auto figures = Passengers().playersInScene;
@@ -502,9 +522,11 @@ TEST_F(PassengerSortTest, ABlockedLotVehicleIsNeverUsedAndAGarageVehicleIsUsedWh
     Offers().ShufflePlayersPowerUp();
 
     const auto after = ColoursOf(figures);
-    EXPECT_EQ(std::vector<ColorEnum>(after.begin(), after.begin() + 18),
-              Run({{ColorEnum::Red, 4}, {ColorEnum::Green, 4}, {ColorEnum::Blue, 2}, {ColorEnum::Orange, 4},
-                   {ColorEnum::Pink, 4}}));
+    EXPECT_EQ(std::vector<ColorEnum>(after.begin(), after.begin() + 18), Run({{ColorEnum::Red, 4},
+                                                                              {ColorEnum::Green, 4},
+                                                                              {ColorEnum::Blue, 2},
+                                                                              {ColorEnum::Orange, 4},
+                                                                              {ColorEnum::Pink, 4}}));
     EXPECT_LT(std::count(after.begin() + 18, after.begin() + 22, ColorEnum::Yellow), 4);
     EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), queue.begin()));
 }

@@ -2,18 +2,16 @@
 // from a fresh install: the panels, sounds, log lines, advert requests and saved counter as the
 // driver reports them.
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,8 +35,9 @@ std::vector<json> RunSim(const std::vector<Line>& script, int& exitCode) {
         std::ofstream out(scriptFile);
         for (const Line& line : script) out << line.command << "\n";
     }
-    const std::string command = "'" LUMO_SIM_BINARY "' --seed 7 --assets '" + kAssets + "' --prefs '" +
-                                (dir / "prefs.json").string() + "' < '" + scriptFile + "' 2>/dev/null";
+    // The end-of-level interstitials are part of the scenario, so the frequency cap is lifted.
+    const std::string command = "'" LUMO_SIM_BINARY "' --seed 7 --interstitial-pacing 0,0,0 --assets '" + kAssets +
+                                "' --prefs '" + (dir / "prefs.json").string() + "' < '" + scriptFile + "' 2>/dev/null";
     std::vector<json> replies;
     FILE* out = popen(command.c_str(), "r");
     std::string text;

@@ -98,6 +98,40 @@ TEST_F(UIManagerTest, NextAfterTheFirstWinOpensLevelThreeAndAfterTheFourthTheMap
     EXPECT_EQ(world.ActiveSceneName(), "Map");
 }
 
+TEST_F(UIManagerTest, EachButtonTakesOnePressAndASecondDuringTheWaitDoesNothing) {
+    // Skip twice at counter 2: one advance, one sound, level four; then restart and next, each
+    // pressed twice, replace the scene once and play once.
+    LaunchAt(2);
+    Click("LevelScreen/Skip");
+    Step(0.1);
+    Click("LevelScreen/Skip");
+    EXPECT_EQ(Counter(), 3) << "the second press advances nothing";
+    EXPECT_EQ(Played("button"), 1);
+    Step(0.2 + kFrame);
+    EXPECT_EQ(world.ActiveSceneIndex(), 5);
+    Step(0.3);
+    EXPECT_EQ(world.ActiveSceneIndex(), 5) << "no second scene change";
+    EXPECT_EQ(Counter(), 3);
+
+    for (const std::string button : {"LevelScreen/RestartForTest", "LevelScreen/WinPanel/Next"}) {
+        sounds->Clear();
+        Frame();
+        if (button.find("WinPanel") != std::string::npos)
+            UIManager::instance->TogglePanel(UIManager::instance->winPanel, true);
+        const Engine::Ref<UIManager> screen = UIManager::instance;
+        Click(button);
+        Step(0.1);
+        Click(button);
+        Step(0.2 + kFrame);
+        const Engine::Ref<UIManager> reopened = UIManager::instance;
+        EXPECT_NE(reopened, screen) << button;
+        Step(0.3);
+        EXPECT_EQ(UIManager::instance, reopened) << button << ": the scene is replaced once";
+        EXPECT_EQ(Played("button"), 1) << button;
+        EXPECT_EQ(Counter(), 3) << button;
+    }
+}
+
 TEST_F(UIManagerTest, TogglePanelShowsAndHidesAPanel) {
     LaunchAt(0);
     UIManager& screen = *UIManager::instance;

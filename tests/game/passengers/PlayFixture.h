@@ -17,6 +17,7 @@
 #include "game/vehicles/ParkingManager.h"
 #include "game/vehicles/Vehicle.h"
 #include "services/PublisherServices.h"
+#include "services/UncappedInterstitials.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ class PlayFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 120.0;
 
+    // The end-of-level interstitials cover the screen in these scenarios, early levels included.
+    UncappedInterstitials uncapped;
     Engine::World world{Engine::WorldOptions{LUMO_TEST_FIXTURES "/game/play", ""}};
     Engine::SimDriver driver{world};
     Engine::RecordingAudioOutput* sounds = nullptr;
