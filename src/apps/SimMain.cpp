@@ -1,6 +1,7 @@
 // lumopark-sim: the headless front door for scenario tests, level checks and bots. Reads one
 // command per line from stdin and answers each with one JSON line (see docs/sim.md).
 
+#include "bot/BotCommands.h"
 #include "bot/BotPlayer.h"
 #include "bot/BotSetup.h"
 #include "engine/audio/Audio.h"
@@ -15,19 +16,31 @@
 #include "services/ServicesSettings.h"
 
 #include <iostream>
+#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
     argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
     Engine::LaunchOptions options = Engine::LaunchOptions::Parse(argc, argv);
     for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
-    const bool bot = options.TakeFlag("--bot");
+    // `--bot` plays to win; `--bot monkey` plays at random and checks the levels' invariants.
+    std::string bot;
+    for (auto arg = options.rest.begin(); arg != options.rest.end(); ++arg) {
+        if (*arg != "--bot") continue;
+        const bool monkey = std::next(arg) != options.rest.end() && *std::next(arg) == "monkey";
+        bot = monkey ? "monkey" : "plan";
+        options.rest.erase(arg, std::next(arg, monkey ? 2 : 1));
+        break;
+    }
     for (const auto& arg : options.rest) options.errors.push_back("unknown option \"" + arg + "\"");
     if (!options.errors.empty()) {
         for (const auto& e : options.errors) std::cerr << "lumopark-sim: " << e << "\n";
-        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE] [--bot]\n";
+        std::cerr << "usage: lumopark-sim [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE] "
+                     "[--bot [monkey]]\n";
         return 2;
     }
+    // A monkey run names its seed in its error lines, so it always has one.
+    if (!options.seed && bot == "monkey") options.seed = Engine::SeedSource::NextSeed();
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
     Engine::RegisterEngineComponents();
@@ -50,7 +63,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The bot player is a system of this program's worlds; the flag only switches it on.
-    if (bot) world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
+    if (bot == "plan") world.System<Lumo::Bot::BotPlayer>().SetEnabled(true);
+    if (bot == "monkey") world.System<Lumo::Bot::BotPlayer>().StartMonkey(Lumo::Bot::BotCommands::MonkeySeed());
 
     std::string line;
     while (!driver.QuitRequested() && std::getline(std::cin, line)) {

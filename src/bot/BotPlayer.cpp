@@ -4,17 +4,10 @@
 #include "bot/LiveLevel.h"
 #include "bot/PlayState.h"
 #include "bot/Solver.h"
-#include "engine/camera/Camera.h"
-#include "engine/driver/SimDriver.h"
-#include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "game/flow/UIManager.h"
 #include "game/level/VehicleController.h"
 #include "game/vehicles/Vehicle.h"
@@ -54,19 +47,37 @@ BotPlayer::BotPlayer(Engine::World& world) : world(world) {}
 
 void BotPlayer::SetEnabled(bool on) {
     enabled = on;
+    monkeyMode = false;
     wait = 0.0;
     if (!on) mode = "idle";
 }
 
+void BotPlayer::StartMonkey(std::uint64_t seed) {
+    enabled = true;
+    monkeyMode = true;
+    wait = 0.0;
+    mode = "monkey";
+    broken.clear();
+    monkey.Start(seed);
+}
+
 nlohmann::json BotPlayer::Status() const {
-    return {{"enabled", enabled}, {"taps", taps},
-            {"presses", presses}, {"levelsWon", levelsWon},
-            {"losses", losses},   {"plan", plan.size() - std::min(next, plan.size())},
-            {"mode", mode}};
+    return {{"enabled", enabled},
+            {"taps", hand.Taps()},
+            {"presses", hand.ButtonPresses()},
+            {"levelsWon", levelsWon},
+            {"losses", losses},
+            {"plan", plan.size() - std::min(next, plan.size())},
+            {"mode", mode},
+            {"broken", broken.empty() ? nlohmann::json(nullptr) : nlohmann::json(broken)}};
 }
 
 void BotPlayer::Process(double dt) {
     if (!enabled) return;
+    if (monkeyMode) {
+        PlayMonkey(dt);
+        return;
+    }
     if (wait > 0.0) {
         wait -= dt;
         return;
@@ -81,56 +92,36 @@ void BotPlayer::Process(double dt) {
         PlayOtherScene();
 }
 
+void BotPlayer::PlayMonkey(double dt) {
+    if (std::optional<std::string> line = monkey.Check()) {
+        Engine::Log::Error(*line);
+        broken = *line;
+        SetEnabled(false);
+        return;
+    }
+    if (monkey.HandleAdvert(dt)) return;
+    if (wait > 0.0) {
+        wait -= dt;
+        return;
+    }
+    wait = monkey.Pause();
+    if (LiveLevel::InLevel())
+        monkey.PlayLevel();
+    else
+        PlayOtherScene();
+}
+
 bool BotPlayer::CloseAdvert() {
-    Engine::GameObject* overlay = world.Find("PublisherAdverts");
+    Engine::GameObject* overlay = world.Find(LevelInvariants::AdvertLayer);
     if (!overlay) return false;
     for (Engine::Button* b : ButtonsUnder(*overlay))
-        if (PressButton(*b)) return true;
+        if (hand.PressButton(*b)) return true;
     return false;
-}
-
-bool BotPlayer::PressButton(Engine::Button& button) {
-    Engine::GameObject& object = *button.gameObject;
-    if (!object.ActiveInHierarchy() || !button.interactable || !Engine::RectTransform::CanvasOf(object)) return false;
-    Engine::UiSystem& ui = world.System<Engine::UiSystem>();
-    ui.RebuildLayouts();
-    const glm::vec2 centre = Engine::RectTransform::PlacementOf(object).CanvasRect().Center();
-    // Something over the button (an advert, another panel) would take the press instead.
-    if (ui.ButtonAt(centre) != &button) return false;
-    const glm::vec2 screen = Engine::UiSystem::CanvasToScreen(centre, ui.ScreenSize());
-    auto& input = world.System<Engine::PointerInput>();
-    input.Press(screen);
-    input.Release(screen);
-    ++presses;
-    return true;
-}
-
-bool BotPlayer::PressField(const Engine::Component& holder, const std::string& field) {
-    // Buttons are private fields of the screens; their stored references name them by path.
-    const nlohmann::json value =
-        Engine::SimDriver::DumpObject(*holder.gameObject)["components"][holder.TypeName()][field];
-    if (!value.is_string()) return false;
-    Engine::GameObject* object = Engine::ObjectPaths::Resolve(world.Roots(), value.get<std::string>());
-    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
-    return button && PressButton(*button);
-}
-
-bool BotPlayer::TapVehicle(Scripts::Vehicle& vehicle) {
-    const Engine::Collider* collider = vehicle.GetComponent<Engine::Collider>();
-    const Engine::Camera* camera = Engine::Camera::Main(world);
-    if (!collider || !camera || !vehicle.gameObject->ActiveInHierarchy()) return false;
-    auto& input = world.System<Engine::PointerInput>();
-    const glm::vec2 size = input.ScreenSize();
-    const glm::vec3 p = camera->WorldToScreenPoint(collider->WorldBox().center, size);
-    if (p.z <= camera->nearClipPlane || p.x < 0.0f || p.x > size.x || p.y < 0.0f || p.y > size.y) return false;
-    input.Press(glm::vec2(p));
-    input.Release(glm::vec2(p));
-    ++taps;
-    return true;
 }
 
 void BotPlayer::StartLevel() {
     level = Scripts::VehicleController::instance;
+    hand.Forget();
     roster = Deal::StartRoster();
     std::string error;
     hasModel = LevelModel::FromWorld(world, model, error);
@@ -158,7 +149,7 @@ void BotPlayer::PlayLevel() {
     if (Shown(ui->winPanel)) {
         if (!countedWin) ++levelsWon;
         countedWin = true;
-        if (PressField(*ui, "btnNext")) wait = SceneSettle;
+        if (hand.PressField(*ui, "btnNext")) wait = SceneSettle;
         return;
     }
     if (Shown(ui->gameOverPanle)) {
@@ -168,7 +159,7 @@ void BotPlayer::PlayLevel() {
             GiveUp(*ui);
         }
         const bool skip = attempts >= AttemptsBeforeSkip;
-        if (PressField(*ui, skip ? "skipButton" : "btnRestart") || PressField(*ui, "btnRestart")) {
+        if (hand.PressField(*ui, skip ? "skipButton" : "btnRestart") || hand.PressField(*ui, "btnRestart")) {
             if (skip) attempts = 0;
             wait = SceneSettle;
         }
@@ -176,7 +167,7 @@ void BotPlayer::PlayLevel() {
     }
     if (LiveLevel::WinDeclared() || LiveLevel::Lost() || !LiveLevel::Settled(roster)) return;
     if (!hasModel) {
-        if (PressField(*ui, "skipButton")) wait = SceneSettle;
+        if (hand.PressField(*ui, "skipButton")) wait = SceneSettle;
         return;
     }
 
@@ -219,9 +210,9 @@ void BotPlayer::PlayLevel() {
     // With every tap losing, one is played all the same: the loss panel offers restart and skip.
     for (std::size_t v = 0; choice < 0 && v < model.vehicles.size(); ++v)
         if (state.CanTap(model, standing, static_cast<int>(v))) choice = static_cast<int>(v);
-    if (choice < 0 || idleTaps >= 3 || !TapVehicle(*roster[static_cast<std::size_t>(choice)])) {
+    if (choice < 0 || idleTaps >= 3 || !hand.TapCollider(*roster[static_cast<std::size_t>(choice)]->gameObject)) {
         // Nothing can be tapped (or taps keep bouncing): only a fresh deal helps.
-        if (PressField(*ui, "restartButtonForTest") || PressField(*ui, "btnRestart")) wait = SceneSettle;
+        if (hand.PressField(*ui, "restartButtonForTest") || hand.PressField(*ui, "btnRestart")) wait = SceneSettle;
         return;
     }
     lastTapped = choice;
@@ -237,7 +228,7 @@ void BotPlayer::PlayOtherScene() {
             return b->gameObject->name.find("Ad") == std::string::npos;
         });
         for (Engine::Button* b : buttons)
-            if (PressButton(*b)) {
+            if (hand.PressButton(*b)) {
                 wait = SceneSettle;
                 return;
             }
@@ -249,7 +240,7 @@ void BotPlayer::PlayOtherScene() {
             wait = SceneSettle;
             return;
         }
-        if (PressField(*map, "_playButton")) wait = SceneSettle;
+        if (hand.PressField(*map, "_playButton")) wait = SceneSettle;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bot/LevelModel.h"
+#include "bot/Monkey.h"
+#include "bot/PointerHand.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Ref.h"
 
@@ -10,9 +12,7 @@
 #include <vector>
 
 namespace Engine {
-class Button;
 class Component;
-class GameObject;
 class World;
 }  // namespace Engine
 
@@ -36,6 +36,10 @@ namespace Lumo::Bot {
 /// anyway; the loss panel's restart follows, or its skip after three lost attempts at one level.
 /// When nothing can be tapped at all it presses the level screen's restart button. Adverts shown
 /// by the publisher stand-in are closed with their own button.
+///
+/// Its random mode (`bot monkey`, `lumopark-sim --bot monkey`) hands the levels to a Monkey
+/// instead, which taps at random and checks the level's invariants after every frame; the first
+/// rule broken is written as one error line and switches the player off.
 class BotPlayer : public Engine::FrameSystem {
 public:
     /// Search steps the solver may take for one plan.
@@ -56,26 +60,31 @@ public:
     /// Forever while switched off; 0 while on (it looks at the scene every frame).
     double QuietFor() const override { return enabled ? 0.0 : kForever; }
 
-    /// Switches the player on or off.
+    /// Switches the player on, playing to win, or off.
     void SetEnabled(bool on);
+    /// Switches the player on in its random mode, the monkey drawing from `seed`.
+    void StartMonkey(std::uint64_t seed);
     /// Whether the player is on.
     bool Enabled() const { return enabled; }
     /// What it has done so far: "enabled", "taps", "presses", "levelsWon", "losses", "plan" (taps
-    /// left in the current plan), "mode" ("plan", "greedy" or "idle").
+    /// left in the current plan), "mode" ("plan", "greedy", "monkey" or "idle") and "broken" (the
+    /// monkey's error line, or null).
     nlohmann::json Status() const;
 
 private:
     void PlayLevel();
     void PlayOtherScene();
+    void PlayMonkey(double dt);
     bool CloseAdvert();
-    bool PressButton(Engine::Button& button);
-    bool PressField(const Engine::Component& holder, const std::string& field);
-    bool TapVehicle(Scripts::Vehicle& vehicle);
     void StartLevel();
     void GiveUp(const Engine::Component& screen);
 
     Engine::World& world;
+    PointerHand hand{world};
+    Monkey monkey{world, hand};
     bool enabled = false;
+    bool monkeyMode = false;
+    std::string broken;
     double wait = 0.0;
 
     Engine::Ref<Scripts::VehicleController> level;
@@ -94,8 +103,6 @@ private:
     std::string attemptsAt;
     int attempts = 0;
 
-    std::uint64_t taps = 0;
-    std::uint64_t presses = 0;
     std::uint64_t levelsWon = 0;
     std::uint64_t losses = 0;
 };

@@ -9,7 +9,7 @@ namespace Lumo::Bot {
 
 void InstallBotSystems() {
     Engine::SystemRegistry::Install<BotPlayer>("BotPlayer");
-    Engine::SimCommandRegistry::AddCommand("bot", "bot [on|off]", BotCommands::Bot);
+    Engine::SimCommandRegistry::AddCommand("bot", "bot [on|off|monkey]", BotCommands::Bot);
 }
 
 }  // namespace Lumo::Bot

@@ -158,21 +158,22 @@ TEST(SettingsPanel, AMissingOrDamagedValueReadsAsSoundOnAndAidOff) {
     }
 }
 
-// With sound off the bot plays a whole level and the output is asked for nothing at all; with
-// sound on the same level is heard.
+// With sound off the bot plays a whole level, the tutorial of a fresh install from its first frame
+// to its win panel, and the output is asked for nothing at all; with sound on the same level is
+// heard. (The tutorial's lot is fixed, so the bot wins it whatever the generated levels are.)
 TEST(SettingsPanel, WithSoundOffAWholeLevelReachesTheOutputWithNothing) {
     Engine::Log::SetEcho(false);
     for (const bool soundOn : {false, true}) {
         GameRun run("");
         run.world.Prefs().SetInt("SoundOn", soundOn ? 1 : 0);
-        run.world.Prefs().SetInt("LVLPRGRS", 5);
-        ASSERT_TRUE(run.world.LoadSceneFileNow(kLevel).empty());
+        ASSERT_TRUE(run.world.LoadSceneNow(0).empty());
         ASSERT_TRUE(run.Do("bot on")["ok"].get<bool>());
-        for (int second = 0; second < 600 && run.world.Prefs().GetInt("LVLPRGRS", 0) == 5; ++second) run.Do("step 1");
-        ASSERT_EQ(run.world.Prefs().GetInt("LVLPRGRS", 0), 6) << "the bot did not win the level";
+        for (int second = 0; second < 600 && run.world.Prefs().GetInt("LVLPRGRS", 1) == 1; ++second) run.Do("step 1");
+        ASSERT_EQ(run.world.Prefs().GetInt("LVLPRGRS", 1), 2) << "the bot did not win the tutorial";
+        run.Do("bot off");
         run.Do("step 3");  // the win sound comes 1.5 s after the win
         if (soundOn)
-            EXPECT_GT(run.sounds->Count(), 20u);
+            EXPECT_GT(run.sounds->Count(), 10u);
         else
             EXPECT_EQ(run.sounds->Count(), 0u);
     }

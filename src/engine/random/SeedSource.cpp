@@ -1,10 +1,10 @@
 #include "engine/random/SeedSource.h"
 
+#include "engine/random/GlobalRandom.h"
+
 #include <mutex>
 #include <optional>
 #include <random>
-
-#include "engine/random/GlobalRandom.h"
 
 namespace Engine {
 
@@ -13,6 +13,7 @@ namespace {
 struct SeedState {
     std::mutex mutex;
     std::optional<std::mt19937_64> seeded;
+    std::optional<std::uint64_t> runSeed;
 };
 
 SeedState& State() {
@@ -27,8 +28,15 @@ void SeedSource::SetSeed(std::uint64_t seed) {
         SeedState& s = State();
         std::lock_guard lock(s.mutex);
         s.seeded.emplace(seed);
+        s.runSeed = seed;
     }
     GlobalRandom::Reseed();
+}
+
+std::optional<std::uint64_t> SeedSource::RunSeed() {
+    SeedState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.runSeed;
 }
 
 std::uint64_t SeedSource::NextSeed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace Engine {
 
@@ -13,6 +14,8 @@ class SeedSource {
 public:
     /// Makes the rest of the run reproducible from `seed`, reseeding the global generator too.
     static void SetSeed(std::uint64_t seed);
+    /// The seed last given to SetSeed(), which a run repeats from; none without one.
+    static std::optional<std::uint64_t> RunSeed();
     /// Draws a fresh seed: from the run-wide generator when seeded, otherwise from system entropy.
     static std::uint64_t NextSeed();
 };

@@ -89,10 +89,13 @@ void Vehicle::OnMouseDown() {
     MoveCarStraight();
 }
 
-bool Vehicle::CheckForVehicleInFront(Engine::RaycastHit& hit) {
+bool Vehicle::StandingVehicleInFront(Engine::RaycastHit& hit) const {
     const auto& physics = GetWorld().System<Engine::Physics>();
-    if (!physics.Raycast(transform->Position(), transform->Forward(), hit)) return false;
-    if (!BlocksTheWay(hit)) return false;
+    return physics.Raycast(transform->Position(), transform->Forward(), hit) && BlocksTheWay(hit);
+}
+
+bool Vehicle::CheckForVehicleInFront(Engine::RaycastHit& hit) {
+    if (!StandingVehicleInFront(hit)) return false;
     Engine::Log::Write("Vehicle detected in front!");
     return true;
 }

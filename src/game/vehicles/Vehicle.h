@@ -97,6 +97,9 @@ public:
 
     /// Makes the current world position the home position.
     void SetInitialPosition();
+    /// Whether a standing vehicle lies straight ahead, the test a tap makes before its bump (without
+    /// the tap's log line); `hit` is where the forward ray met it.
+    bool StandingVehicleInFront(Engine::RaycastHit& hit) const;
     /// True when a standing vehicle lies on either front diagonal (both rays must hit something).
     bool CheckForObstacles();
     /// Claims `slot` and drives straight out of the lot at 12 units per second.

@@ -63,6 +63,8 @@ TEST(SystemRandomTest, RunWideSeedMakesFreshGeneratorsAndGlobalDrawsRepeat) {
     EXPECT_EQ(once, run());
     // Two fresh generators in one run get different seeds.
     EXPECT_NE(std::vector<int>(once.begin(), once.begin() + 10), std::vector<int>(once.begin() + 10, once.end() - 1));
+    // The seed stays known, so a run can say how to repeat it; drawing does not change it.
+    EXPECT_EQ(Engine::SeedSource::RunSeed(), 2024u);
 }
 
 TEST(SystemRandomTest, KnownSequenceIsTheSameOnEveryToolchain) {
