@@ -40,7 +40,7 @@ void Monkey::Start(std::uint64_t runSeed) {
     advertSeen = false;
     // Started between frames: the next frame is the first one played.
     startFrame = world.FrameCount();
-    startScene = world.ActiveSceneIndex();
+    startScene = -1;
     hand.Forget();
     if (LiveLevel::InLevel()) Watch();
 }
@@ -57,6 +57,9 @@ void Monkey::Watch() {
 }
 
 std::optional<std::string> Monkey::Check() {
+    // The scene of the first frame played, not the one the monkey started in: the driver may open
+    // another between the two (`lumopark-sim --bot monkey`, then `load 6`).
+    if (startScene < 0) startScene = world.ActiveSceneIndex();
     if (!LiveLevel::InLevel()) return std::nullopt;
     if (!invariants.Watching()) {
         Watch();

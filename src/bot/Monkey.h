@@ -78,6 +78,7 @@ private:
     std::mt19937_64 random;
     LevelInvariants invariants;
     std::int64_t startFrame = 0;
+    // The build index the replay opens first; -1 until the first frame after Start().
     int startScene = -1;
     Engine::Ref<Scripts::PowerUps> powerUps;
     Engine::Ref<Scripts::Vehicle> lastTapped;

@@ -1,5 +1,6 @@
 #include "tools/ToolProcess.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -71,6 +72,44 @@ TEST(BotPlayer, PlaysOnlyWhileSwitchedOn) {
     EXPECT_GT(tapsWhileOn, 0);
     EXPECT_EQ(replies[6]["bot"]["taps"].get<int>(), tapsWhileOn);
     EXPECT_EQ(replies[7]["ok"], false);
+}
+
+TEST(BotPlayer, TheMonkeysErrorLineNamesTheRunAndItsTapsReplayIt) {
+    // The monkey starts with the program, the level is opened before the first frame, and a
+    // negative balance breaks a rule after four seconds of random taps.
+    const auto monkey = Replies(
+        Sim("--bot monkey --seed 5", "load 2\nstep 4\ndump Vehicles\npref set TotalCoins int -1\nstep 0.1\nbot\n"));
+    ASSERT_EQ(monkey.size(), 6u);
+    const nlohmann::json& bot = monkey[5]["bot"];
+    EXPECT_EQ(bot["enabled"], false) << "a broken rule switches the monkey off";
+    ASSERT_TRUE(bot["broken"].is_string());
+    const std::string line = bot["broken"];
+    EXPECT_EQ(line.rfind("monkey: Bot1 seed 5: coins never below zero: the balance is -1; after ", 0), 0u) << line;
+    const std::string replay = "replay with lumopark-sim --seed 5 and: load 2; ";
+    const std::size_t at = line.find(replay);
+    ASSERT_NE(at, std::string::npos) << line;
+
+    // The same seed and the line's commands, one a line, bring the level to the same place.
+    std::string commands;
+    int frames = 0;
+    std::istringstream script(line.substr(at + replay.size() - std::string("load 2; ").size()));
+    for (std::string command; std::getline(script, command, ';');) {
+        command.erase(0, command.find_first_not_of(' '));
+        std::istringstream words(command);
+        std::string verb;
+        double seconds = 0.0;
+        words >> verb;
+        if (verb == "tapxy") ++frames;
+        if (verb == "step" && words >> seconds) frames += static_cast<int>(std::lround(seconds * 120.0));
+        commands += command + "\n";
+    }
+    EXPECT_GT(bot["taps"].get<int>(), 0);
+    const int monkeyFrames = monkey[1]["frame"];
+    ASSERT_LE(frames, monkeyFrames);
+    commands += "step " + std::to_string((monkeyFrames - frames) / 120.0) + "\ndump Vehicles\n";
+    const auto replayed = Replies(Sim("--seed 5", commands));
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_EQ(replayed.back()["objects"], monkey[2]["objects"]);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ColorSymbols.h"
 #include "game/level/VehicleController.h"
+#include "game/passengers/Player.h"
+#include "game/passengers/PlayerManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -180,8 +182,9 @@ TEST(SettingsPanel, WithSoundOffAWholeLevelReachesTheOutputWithNothing) {
 }
 
 // The aid keeps no frame coming: a settled level and the map sleep whether it is off or on, and a
-// re-deal while it is on still gives every vehicle its new colour's symbol.
-TEST(SettingsPanel, TheAidLetsASettledSceneSleepAndStillFollowsARedeal) {
+// re-deal and the passenger sort while it is on still give every vehicle and waiting passenger
+// its new colour's symbol.
+TEST(SettingsPanel, TheAidLetsASettledSceneSleepAndStillFollowsARedealAndTheSort) {
     Engine::Log::SetEcho(false);
     for (const bool aid : {false, true}) {
         GameRun run("");
@@ -210,6 +213,25 @@ TEST(SettingsPanel, TheAidLetsASettledSceneSleepAndStillFollowsARedeal) {
                       symbols.SymbolOf(v->vehicleColor))
                 << v->gameObject->name;
         }
+        if (!aid) continue;
+        // The passenger sort recolours the queue; every waiting passenger's symbol follows.
+        const int coins = run.world.Prefs().GetInt("TotalCoins", 0);
+        ASSERT_TRUE(run.Click("PowerUps/Buttons/SortPassengers"));
+        run.Do("step 0.5");
+        ASSERT_TRUE(run.Click("PowerUps/Panel/UseWithCoins"));
+        run.Do("step 20");
+        ASSERT_LT(run.world.Prefs().GetInt("TotalCoins", 0), coins) << "the sort was not bought";
+        EXPECT_GT(run.world.QuietFor(), 1.0) << "after the sort";
+        std::size_t marked = 0;
+        for (const auto& p : Lumo::Scripts::PlayerManager::instance->activePlayerList) {
+            if (!p->gameObject->ActiveInHierarchy()) continue;
+            const Engine::Transform* symbol = p->transform->Find(ColorSymbols::SymbolName);
+            ASSERT_NE(symbol, nullptr) << p->gameObject->name;
+            EXPECT_EQ(symbol->gameObject->GetComponent<Engine::SpriteRenderer>()->sprite, symbols.SymbolOf(p->color))
+                << p->gameObject->name;
+            ++marked;
+        }
+        EXPECT_GT(marked, 0u) << "no passenger waits after the sort";
     }
     GameRun run("");
     run.world.Prefs().SetInt("ColorAid", 1);
