@@ -89,7 +89,8 @@ bool Renderer::SetUpBuffers(std::string& error) {
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
-    UploadGlyphs();
+    // The atlas is uploaded by the first draw with text, which rasterises glyphs into it anyway:
+    // an upload of the empty atlas here cost the start-up a copy of its 4 MB.
 
     gl.GenVertexArrays(1, &uiVao);
     gl.BindVertexArray(uiVao);

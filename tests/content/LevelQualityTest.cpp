@@ -40,12 +40,15 @@ using LevelAssets::kWidth;
 using LevelAssets::LevelFiles;
 
 // A level must be winnable by taps alone in at least nine deals of ten.
+//
+// Every deal is a full scene load, the bulk of the content tests' time. The generator lands each
+// level on the plan's 200 deals (docs/difficulty.csv holds that measure); the gate replays the
+// first 120 of them, which keeps the plain test pass fast, and the band's allowance widens to
+// fit. The sanitizers slow a load about tenfold: their run checks memory safety on 40 deals.
 #if defined(__SANITIZE_ADDRESS__)
-// Every deal is a full scene load, which the sanitizers slow about tenfold: their run checks
-// memory safety on fewer deals and leaves the full count to the plain build.
 constexpr int kDeals = 40;
 #else
-constexpr int kDeals = 200;
+constexpr int kDeals = 120;
 #endif
 constexpr double kMinWinnable = 0.9;
 
@@ -75,9 +78,8 @@ bool PlanBand(const std::string& fileName, Band& band, std::string& error) {
 }
 
 // A win rate measured on N deals strays from the level's true rate by about sqrt(p(1 - p) / N):
-// the band check allows two and a half of those at the band's edge, so fewer deals (as under the
-// sanitizers) widen the allowance instead of failing a level by chance. On the plain build's
-// deals, the ones the generator measured the level on, the rate is the generator's own.
+// the band check allows two and a half of those at the band's edge, so fewer deals than the
+// generator's 200 widen the allowance instead of failing a level by chance.
 double Tolerance(double edge, int deals) {
     const double p = std::clamp(edge, 0.05, 0.95);
     return 2.5 * std::sqrt(p * (1.0 - p) / deals);

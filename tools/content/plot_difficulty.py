@@ -88,13 +88,16 @@ def main():
     top.set_ylim(-0.02, 1.02)
     top.set_ylabel("share of %s deals" % rows[0][2]["deals"])
     top.grid(True, alpha=0.3)
-    top.legend(loc="lower left", fontsize=9, ncol=3)
-    top.set_title("Lumo Park: how hard each level plays, as the player meets it")
+    # Above the panel, so that it covers none of the lines near 0 and 1.
+    top.legend(loc="lower center", bbox_to_anchor=(0.5, 1.0), fontsize=9, ncol=5, frameon=False)
+    fig.suptitle("Lumo Park: how hard each level plays, as the player meets it")
 
     for key, label, colour in COUNTS:
         bottom.plot(levels, [int(r[key]) for _, _, r in rows], marker="o", markersize=3, linewidth=1.4, label=label,
                     color=colour)
     bottom.set_yscale("symlog", linthresh=4)
+    counts = [0, 1, 2, 3, 4, 10, 20, 40]
+    bottom.set_yticks(counts, [str(c) for c in counts])
     bottom.set_ylabel("count")
     bottom.set_xlabel("level (the number the game shows; scene Level_02 is never met)")
     bottom.grid(True, alpha=0.3)
