@@ -2,8 +2,8 @@
 // fixed rotation of the seven colours and rewritten; the writer either refuses with a reason or
 // returns a text that loads with exactly those colours (it checks that itself, and so does this).
 
-#include "FuzzSetup.h"
 #include "ColourWriter.h"
+#include "FuzzSetup.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"

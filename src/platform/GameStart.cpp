@@ -12,11 +12,16 @@ namespace Engine {
 
 const char* GameStart::NameOf(Step step) {
     switch (step) {
-        case Step::Surface: return "context";
-        case Step::Renderer: return "renderer";
-        case Step::World: return "world";
-        case Step::Sound: return "sound";
-        case Step::Scene: return "scene";
+        case Step::Surface:
+            return "context";
+        case Step::Renderer:
+            return "renderer";
+        case Step::World:
+            return "world";
+        case Step::Sound:
+            return "sound";
+        case Step::Scene:
+            return "scene";
     }
     return "?";
 }

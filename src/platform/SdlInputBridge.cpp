@@ -66,7 +66,8 @@ bool SdlInputBridge::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "render/ShaderProgram.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 
 struct SDL_Window;

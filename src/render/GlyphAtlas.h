@@ -2,9 +2,8 @@
 
 #include "render/FontFace.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <utility>
 #include <vector>

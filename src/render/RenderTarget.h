@@ -2,9 +2,8 @@
 
 #include "render/GlApi.h"
 
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace Engine {

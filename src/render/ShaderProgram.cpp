@@ -30,8 +30,8 @@ GLuint ShaderProgram::Compile(GLenum stage, const std::string& source, std::stri
     return 0;
 }
 
-bool ShaderProgram::Build(GlApi& api, GlDialect dialect, const std::string& programName,
-                          const std::string& vertexBody, const std::string& fragmentBody,
+bool ShaderProgram::Build(GlApi& api, GlDialect dialect, const std::string& programName, const std::string& vertexBody,
+                          const std::string& fragmentBody,
                           const std::vector<std::pair<GLuint, const char*>>& attributes, std::string& error) {
     gl = &api;
     name = programName;

@@ -3,7 +3,6 @@
 #include "render/GlApi.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 #include <unordered_map>
 #include <utility>

@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 
 #include <glm/glm.hpp>
-
 #include <string>
 
 namespace Engine {

@@ -104,7 +104,8 @@ TEST_F(LevelPlanTest, IntroducesEachElementOnAnEasyLevelBeforeLevelThirtyAndAFew
                  if (g.value("obstacles", false)) return true;
              return false;
          }},
-        {"a higher walk-in shuffle", [](const nlohmann::json& l) { return l["shuffleIntensity"].get<double>() > 0.25; }},
+        {"a higher walk-in shuffle",
+         [](const nlohmann::json& l) { return l["shuffleIntensity"].get<double>() > 0.25; }},
         {"fewer usable slots", [](const nlohmann::json& l) { return l["slots"].get<int>() < 3; }},
         {"colours hidden deep", [](const nlohmann::json& l) { return l.value("hidden", 0) > 0; }},
     };

@@ -4,10 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,10 +2,9 @@
 
 #include "render/FontFace.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 

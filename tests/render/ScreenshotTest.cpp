@@ -7,18 +7,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <stb/stb_image.h>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -150,7 +148,9 @@ TEST_F(ScreenshotTest, GroundBesideAVehicleLiesInItsShadow) {
 TEST_F(ScreenshotTest, TheChineseCaptionIsWrittenOnItsRoundedPanel) {
     auto [lo, hi] = ScreenRect("Canvas/CaptionPanel");
     auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
-    auto panel = [](Rgb c) { return std::abs(c.r - 0x1E) < 12 && std::abs(c.g - 0x2A) < 12 && std::abs(c.b - 0x3A) < 12; };
+    auto panel = [](Rgb c) {
+        return std::abs(c.r - 0x1E) < 12 && std::abs(c.g - 0x2A) < 12 && std::abs(c.b - 0x3A) < 12;
+    };
     double text = picture.Share(lo, hi, white);
     EXPECT_GT(text, 0.03);
     EXPECT_LT(text, 0.5);

@@ -5,7 +5,6 @@
 #include "render/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {
@@ -23,9 +22,13 @@ TEST(TextLayoutDecodeTest, DecodesUtf8AndReplacesBrokenBytes) {
         {"Ab", U"Ab"},
         {"关卡 ", U"关卡 "},
         {"没有足够的金币!", U"没有足够的金币!"},
-        {"a\xff" "b", U"a\uFFFDb"},
+        {"a\xff"
+         "b",
+         U"a\uFFFDb"},
         {"\xe5\x85", U"\uFFFD\uFFFD"},
-        {"\xe5" "A", U"\uFFFDA"},
+        {"\xe5"
+         "A",
+         U"\uFFFDA"},
         {"\xf0\x9f\x98\x80", U"\U0001F600"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextLayout::DecodeUtf8(c.in), c.out) << c.in;
@@ -74,8 +77,8 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
         TextAnchor anchor;
         glm::vec2 share;  // expected free space share left and above
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, {0, 0}}, {TextAnchor::MiddleCenter, {0.5f, 0.5f}},
-                          {TextAnchor::LowerRight, {1, 1}}};
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, {0, 0}}, {TextAnchor::MiddleCenter, {0.5f, 0.5f}}, {TextAnchor::LowerRight, {1, 1}}};
     for (const Case& c : cases) {
         auto [lo, hi] = Bounds(Layout({{"洗牌", glm::vec4(1.0f), 80}}, box, c.anchor));
         float left = lo.x, right = box.x - hi.x, top = lo.y, bottom = box.y - hi.y;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 /// Runs one of the program's binaries as a test would from a shell: `input` goes to its standard
 /// input through a file, its standard output is captured, its standard error is dropped unless

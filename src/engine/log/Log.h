@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/log/LogEntry.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "engine/log/LogEntry.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/log/LogLevel.h"
+
+#include <string>
 
 namespace Engine {
 

@@ -1,11 +1,11 @@
 #include "engine/random/GlobalRandom.h"
 
+#include "engine/random/SeedSource.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <random>
-
-#include "engine/random/SeedSource.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <exception>
-
 #include "engine/routine/Coroutine.h"
+
+#include <exception>
 
 namespace Engine {
 

@@ -10,9 +10,7 @@ Component::~Component() { life->alive = false; }
 
 World& Component::GetWorld() const { return gameObject->GetWorld(); }
 
-std::string Component::TypeName() const {
-    return type ? type->name : ReadableTypeName(typeid(*this));
-}
+std::string Component::TypeName() const { return type ? type->name : ReadableTypeName(typeid(*this)); }
 
 std::string Component::Describe() const {
     return (gameObject ? gameObject->Path() : std::string("?")) + " (" + TypeName() + ")";

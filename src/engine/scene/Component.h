@@ -73,4 +73,3 @@ private:
 };
 
 }  // namespace Engine
-

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,8 +12,7 @@ namespace Engine {
 /// The C++ name of a type as written in code ("Lumo::Scripts::Vehicle"), for messages.
 inline std::string ReadableTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -31,8 +29,7 @@ public:
 class NullReferenceError : public std::runtime_error {
 public:
     /// Names the type of the missing reference.
-    explicit NullReferenceError(const std::string& what)
-        : std::runtime_error("reference not set: " + what) {}
+    explicit NullReferenceError(const std::string& what) : std::runtime_error("reference not set: " + what) {}
 };
 
 }  // namespace Engine

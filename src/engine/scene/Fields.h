@@ -22,18 +22,18 @@ public:
     Fields& Add(const char* name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>, "member of another class");
         V C::*m = member;
-        type.fields.push_back(FieldInfo{
-            name,
-            [m, name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-                FieldPathGuard guard(ctx, std::string(name));
-                FieldCodec<V>::Load(j, static_cast<C&>(c).*m, ctx);
-            },
-            [m](const Component& c, const DumpContext& ctx) {
-                return FieldCodec<V>::Dump(static_cast<const C&>(c).*m, ctx);
-            },
-            [m](Component& d, const Component& s, const CloneMap& map) {
-                FieldCodec<V>::Copy(static_cast<C&>(d).*m, static_cast<const C&>(s).*m, map);
-            }});
+        type.fields.push_back(FieldInfo{name,
+                                        [m, name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                                            FieldPathGuard guard(ctx, std::string(name));
+                                            FieldCodec<V>::Load(j, static_cast<C&>(c).*m, ctx);
+                                        },
+                                        [m](const Component& c, const DumpContext& ctx) {
+                                            return FieldCodec<V>::Dump(static_cast<const C&>(c).*m, ctx);
+                                        },
+                                        [m](Component& d, const Component& s, const CloneMap& map) {
+                                            FieldCodec<V>::Copy(static_cast<C&>(d).*m, static_cast<const C&>(s).*m,
+                                                                map);
+                                        }});
         return *this;
     }
 

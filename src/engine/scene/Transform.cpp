@@ -3,10 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <cmath>
 #include <stdexcept>
 
 namespace Engine {
@@ -28,9 +27,7 @@ const LifeRecordPtr& Transform::Life() const { return gameObject->Life(); }
 
 const std::string& Transform::Name() const { return gameObject->name; }
 
-Transform* Transform::Parent() const {
-    return gameObject->parent ? &gameObject->parent->transform : nullptr;
-}
+Transform* Transform::Parent() const { return gameObject->parent ? &gameObject->parent->transform : nullptr; }
 
 std::size_t Transform::ChildCount() const { return gameObject->children.size(); }
 

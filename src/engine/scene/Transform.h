@@ -2,10 +2,9 @@
 
 #include "engine/scene/LifeRecord.h"
 
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstddef>
 #include <string>
 
 namespace Engine {

@@ -32,8 +32,8 @@ std::optional<E> EnumFromName(std::string_view name) {
 }  // namespace Engine
 
 /// Declares the names of enumeration E's values (use at global scope).
-#define LUMO_ENUM_NAMES(E, ...)                                                   \
-    template <>                                                                   \
-    struct Engine::EnumTraits<E> {                                                \
-        static constexpr std::pair<E, const char*> entries[] = {__VA_ARGS__};     \
+#define LUMO_ENUM_NAMES(E, ...)                                               \
+    template <>                                                               \
+    struct Engine::EnumTraits<E> {                                            \
+        static constexpr std::pair<E, const char*> entries[] = {__VA_ARGS__}; \
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <vector>
-
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/tween/Ease.h"
+
 #include <cstdint>
 #include <functional>
-
-#include "engine/tween/Ease.h"
 
 namespace Engine {
 

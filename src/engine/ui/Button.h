@@ -1,12 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEvent.h"
+
+#include <glm/glm.hpp>
 
 namespace Engine {
 

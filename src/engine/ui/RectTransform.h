@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Rect.h"
+
+#include <glm/glm.hpp>
 
 namespace Engine {
 

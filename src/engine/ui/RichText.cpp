@@ -1,9 +1,9 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/serial/FieldCodec.h"
+
 #include <cctype>
 #include <utility>
-
-#include "engine/serial/FieldCodec.h"
 
 namespace Engine {
 

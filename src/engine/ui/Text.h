@@ -1,13 +1,13 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <string>
-#include <vector>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 namespace Engine {
 

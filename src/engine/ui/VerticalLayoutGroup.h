@@ -1,11 +1,11 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
 

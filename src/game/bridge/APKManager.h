@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "services/AgeType.h"
+
+#include <memory>
 
 /// The store compliance panel: the age-rating icon and the privacy, customer-service, more-games
 /// and clear-data buttons that the configured store asks for.

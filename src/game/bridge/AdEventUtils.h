@@ -2,9 +2,8 @@
 
 #include "engine/log/Log.h"
 
-#include <glm/vec4.hpp>
-
 #include <array>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <sstream>
 #include <string>

@@ -13,4 +13,5 @@ enum class PowerUp : std::int32_t { None = 0, ShuffleCar = 1, SortPlayers = 2 };
 }  // namespace Lumo::Scripts
 
 LUMO_ENUM_NAMES(Lumo::Scripts::PowerUp, {Lumo::Scripts::PowerUp::None, "None"},
-                {Lumo::Scripts::PowerUp::ShuffleCar, "ShuffleCar"}, {Lumo::Scripts::PowerUp::SortPlayers, "SortPlayers"});
+                {Lumo::Scripts::PowerUp::ShuffleCar, "ShuffleCar"},
+                {Lumo::Scripts::PowerUp::SortPlayers, "SortPlayers"});

@@ -11,7 +11,6 @@
 #include "game/passengers/Player.h"
 
 #include <glm/glm.hpp>
-
 #include <vector>
 
 namespace Lumo::Scripts {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -11,6 +7,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Lumo::Scripts {
 

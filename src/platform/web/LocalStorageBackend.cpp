@@ -1,15 +1,15 @@
 #include "platform/web/LocalStorageBackend.h"
 
-#include <emscripten/emscripten.h>
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace {
 
 // Each call answers with a text made by malloc (freed here), or null. Storage access itself can
 // throw (a browser that refuses it), so every call is guarded.
+// clang-format off
 EM_JS(char*, lumo_storage_read_all, (const char* prefix), {
     var answer;
     try {
@@ -49,6 +49,7 @@ EM_JS(char*, lumo_storage_change, (const char* from, const char* to, const char*
         return text;
     }
 });
+// clang-format on
 
 std::string Take(char* text) {
     if (!text) return {};
@@ -84,8 +85,6 @@ std::string LocalStorageBackend::SetAside(const std::string& key) {
 
 std::string LocalStorageBackend::Describe() const { return "the browser's local storage"; }
 
-std::string LocalStorageBackend::DescribeAside() const {
-    return std::string("its \"") + kAsidePrefix + "\" entries";
-}
+std::string LocalStorageBackend::DescribeAside() const { return std::string("its \"") + kAsidePrefix + "\" entries"; }
 
 }  // namespace Engine

@@ -20,9 +20,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (!t.isChanged) continue;
         const double x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
         switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: bridge->TouchStart(t.identifier, x, y, now); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: bridge->TouchMove(t.identifier, x, y, now); break;
-            default: bridge->TouchEnd(t.identifier, x, y, now); break;
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                bridge->TouchStart(t.identifier, x, y, now);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                bridge->TouchMove(t.identifier, x, y, now);
+                break;
+            default:
+                bridge->TouchEnd(t.identifier, x, y, now);
+                break;
         }
     }
     // Cancelling the default action keeps the page from scrolling and the browser from making
@@ -34,10 +40,18 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* bridge = static_cast<WebInputBridge*>(data);
     const double x = static_cast<double>(e->targetX), y = static_cast<double>(e->targetY);
     switch (type) {
-        case EMSCRIPTEN_EVENT_MOUSEDOWN: bridge->Mouse(e->button, true, x, y, Now()); break;
-        case EMSCRIPTEN_EVENT_MOUSEUP: bridge->Mouse(e->button, false, x, y, Now()); break;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE: bridge->Mouse(-1, false, x, y, Now()); break;
-        default: bridge->MouseLeave(x, y, Now()); break;
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            bridge->Mouse(e->button, true, x, y, Now());
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            bridge->Mouse(e->button, false, x, y, Now());
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            bridge->Mouse(-1, false, x, y, Now());
+            break;
+        default:
+            bridge->MouseLeave(x, y, Now());
+            break;
     }
     return type != EMSCRIPTEN_EVENT_MOUSEMOVE;
 }

@@ -4,11 +4,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/World.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 

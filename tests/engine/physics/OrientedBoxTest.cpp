@@ -2,9 +2,8 @@
 
 #include "engine/scene/Transform.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,9 +2,8 @@
 
 #include "engine/scene/World.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
@@ -83,9 +82,9 @@ TEST_F(TransformTest, SetParentWithoutKeepingWorldValuesKeepsTheLocalOnes) {
 
 TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
     const std::pair<glm::vec3, glm::vec3> cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},        {{-90, 0, 0}, {270, 0, 0}},   {{0, 450, 0}, {0, 90, 0}},
-        {{0, -30, 720}, {0, 330, 0}},  {{30, 45, 60}, {30, 45, 60}}, {{0, 360, 0}, {0, 0, 0}},
-        {{0, -1e-6f, 0}, {0, 0, 0}},   {{10, -170, -5}, {10, 190, 355}},
+        {{0, 0, 0}, {0, 0, 0}},       {{-90, 0, 0}, {270, 0, 0}},       {{0, 450, 0}, {0, 90, 0}},
+        {{0, -30, 720}, {0, 330, 0}}, {{30, 45, 60}, {30, 45, 60}},     {{0, 360, 0}, {0, 0, 0}},
+        {{0, -1e-6f, 0}, {0, 0, 0}},  {{10, -170, -5}, {10, 190, 355}},
     };
     for (const auto& [given, expected] : cases) {
         SCOPED_TRACE(testing::Message() << given.x << "," << given.y << "," << given.z);

@@ -1,14 +1,12 @@
+#include "engine/log/Log.h"
 #include "engine/store/SettingsBackend.h"
 #include "engine/store/SettingsStore.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/log/Log.h"
 
 namespace {
 
@@ -84,14 +82,13 @@ TEST_F(SettingsStoreBackendTest, EachChangeWritesOneJsonEntryThatTheNextOpenRead
         EXPECT_TRUE(store->Path().empty());
     }
     EXPECT_EQ(shelf.entries, (std::map<std::string, std::string>{{"LVLPRGRS", "2"},
-                                                                  {"TotalCoins", "-40"},
-                                                                  {"LoadedLevels", "\"23,41,20\""},
-                                                                  {"claim", "\"say \\\"hi\\\"\""}}));
+                                                                 {"TotalCoins", "-40"},
+                                                                 {"LoadedLevels", "\"23,41,20\""},
+                                                                 {"claim", "\"say \\\"hi\\\"\""}}));
     auto reopened = Open();
-    EXPECT_EQ(reopened->ToJson(), nlohmann::json({{"LVLPRGRS", 2},
-                                                  {"TotalCoins", -40},
-                                                  {"LoadedLevels", "23,41,20"},
-                                                  {"claim", "say \"hi\""}}));
+    EXPECT_EQ(
+        reopened->ToJson(),
+        nlohmann::json({{"LVLPRGRS", 2}, {"TotalCoins", -40}, {"LoadedLevels", "23,41,20"}, {"claim", "say \"hi\""}}));
     EXPECT_TRUE(NewLines().empty());
 }
 

@@ -1,17 +1,16 @@
 #include "engine/tween/Tweens.h"
 
-#include <gtest/gtest.h>
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/log/Log.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace {
 

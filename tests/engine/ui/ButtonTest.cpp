@@ -1,14 +1,13 @@
 #include "engine/ui/Button.h"
 
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "UiTestObjects.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace Engine {
 namespace {

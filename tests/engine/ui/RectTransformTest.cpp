@@ -1,10 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
-#include <gtest/gtest.h>
-
 #include "UiTestObjects.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {

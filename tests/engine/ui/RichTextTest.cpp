@@ -1,10 +1,9 @@
 #include "engine/ui/RichText.h"
 
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/Sprite.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {

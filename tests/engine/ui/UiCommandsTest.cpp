@@ -1,10 +1,5 @@
 #include "engine/ui/UiCommands.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace Engine {
 namespace {

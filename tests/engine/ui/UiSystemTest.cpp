@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
-#include <gtest/gtest.h>
-
 #include "UiTestObjects.h"
 #include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {

@@ -1,18 +1,17 @@
 #include "game/bridge/APKManager.h"
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/bridge/AutoTester.h"
 #include "services/PublisherServices.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 

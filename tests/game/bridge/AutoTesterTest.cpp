@@ -1,11 +1,10 @@
 #include "game/bridge/AutoTester.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "engine/scene/World.h"
 #include "services/GameEntry.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include "services/AutoEvent.h"
 #include "services/StandInAdvertProvider.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -143,7 +142,8 @@ TEST_F(CoinsManagerTest, WithoutAButtonOnTheThirdChildTheLabelStillShowsTheBalan
     EXPECT_EQ(Label(), "45");
     const auto lines = Engine::Log::Since(mark);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Screen/Coins (CoinsManager): the coin display has no third child to carry the add-coins button");
+    EXPECT_EQ(lines[0],
+              "Screen/Coins (CoinsManager): the coin display has no third child to carry the add-coins button");
     // A third child without a button is no error: the display simply offers no coins.
     auto* other = Object("Screen/MoreCoins").GetComponent<CoinsManager>();
     EXPECT_NE(other, &Wallet());

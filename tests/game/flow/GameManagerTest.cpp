@@ -4,9 +4,8 @@
 #include "game/passengers/PlayFixture.h"
 #include "game/vehicles/ParkingSlots.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace Lumo::Scripts {
 namespace {

@@ -4,9 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {

@@ -1,15 +1,14 @@
 #include "game/map/GiftBox.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
 #include "game/map/MapFixture.h"
 #include "services/AutoEvent.h"
 #include "services/PublisherServices.h"
 #include "services/ServicesSettings.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Map {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace Lumo::Scripts {

@@ -1,12 +1,10 @@
-#include "game/passengers/PlayerManager.h"
-
 #include "engine/log/Log.h"
 #include "engine/random/GlobalRandom.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
+#include "game/passengers/PlayerManager.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 

@@ -1,14 +1,13 @@
 #include "game/presentation/Helper.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/vehicles/LotFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Lumo::Scripts {
 namespace {

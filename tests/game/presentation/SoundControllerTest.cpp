@@ -5,7 +5,6 @@
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,7 +1,5 @@
 #include "game/vehicles/Vehicle.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +9,8 @@
 #include "game/passengers/PlayerManager.h"
 #include "game/presentation/Helper.h"
 #include "game/vehicles/LotFixture.h"
+
+#include <glm/gtx/quaternion.hpp>
 
 namespace Lumo::Scripts {
 namespace {

@@ -1,11 +1,10 @@
 #include "GameRenderer.h"
 
-#include <gtest/gtest.h>
+#include "tools/ToolProcess.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "tools/ToolProcess.h"
+#include <gtest/gtest.h>
 
 namespace {
 

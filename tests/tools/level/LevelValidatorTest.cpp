@@ -1,11 +1,10 @@
 #include "LevelValidator.h"
 
-#include <gtest/gtest.h>
+#include "tools/ToolProcess.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tools/ToolProcess.h"
 
 namespace {
 
