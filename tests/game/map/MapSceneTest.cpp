@@ -138,9 +138,13 @@ TEST(MapSceneTest, PassedCurrentAndLaterRowsLookApartTheRoadWindsThroughSceneryA
                 ++sceneryShown;
             }
             const std::string sprite = SpriteOf(*row);
-            if (k < level) EXPECT_EQ(sprite, "sprite/marker_passed") << k;
-            if (k == level) EXPECT_EQ(sprite, "sprite/marker_current") << k;
-            if (k > level) EXPECT_TRUE(sprite == "sprite/marker_normal" || sprite == "sprite/marker_gift") << k;
+            if (k < level) {
+                EXPECT_EQ(sprite, "sprite/marker_passed") << k;
+            } else if (k == level) {
+                EXPECT_EQ(sprite, "sprite/marker_current") << k;
+            } else {
+                EXPECT_TRUE(sprite == "sprite/marker_normal" || sprite == "sprite/marker_gift") << k;
+            }
             if (k == level) {
                 // After the scroll the current row stands in the middle band of the screen.
                 const Engine::Rect r = OnScreen(world, MarkerOf(*row));
