@@ -2,8 +2,6 @@
 
 #include "bot/BotSetup.h"
 #include "engine/log/Log.h"
-#include "engine/setup/EngineSetup.h"
-#include "game/setup/GameSetup.h"
 
 #include <filesystem>
 #include <string>
@@ -15,11 +13,7 @@
 /// LLVMFuzzerInitialize.
 inline void SetUpFuzzer() {
     Engine::Log::SetEcho(false);
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Lumo::Bot::InstallBotSystems();
+    Lumo::Bot::SetUpBotProgram();
 }
 
 /// A folder of this process's own ("lumo-fuzz-<name>-<pid>"), memory-backed when the system has
