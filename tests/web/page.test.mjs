@@ -111,6 +111,17 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         ['Lumo Park', true, true, false], 'the title stays in the layout behind the canvas; the bar is gone');
       assert.ok(looks.paints.includes('first-contentful-paint'), 'the page has a contentful paint');
 
+      // The game was built in its steps, one per animation frame, in this order: the programs'
+      // link results asked for only after the world and its templates, the first frame's lists,
+      // pictures and glyphs made ahead of it.
+      const startup = (await probe(page, 'state')).startup.map((s) => s.step);
+      const templates = startup.filter((name) => name.startsWith('template '));
+      assert.ok(templates.length >= 10 && new Set(templates).size === templates.length, `templates: ${templates}`);
+      const ahead = startup.filter((name) => name === 'first frame ahead');
+      assert.ok(ahead.length >= 2, `the first frame's work was done ahead in steps: ${startup}`);
+      assert.deepEqual(startup, ['context', 'renderer: font', 'renderer: programs', 'renderer: meshes', 'world',
+        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ahead, 'first frame']);
+
       // The bar showed the bytes received of the bytes expected, rising to 1.
       const fractions = looks.load.fractions;
       assert.ok(fractions.length >= 3, `the bar moved: ${fractions}`);
