@@ -57,14 +57,15 @@ void main() {
 }
 )";
 
-/// Screen quads: premultiplied colour times the texture, or the colour alone.
+/// Screen quads: premultiplied colour, the same at a quad's corners, times the texture, or the
+/// colour alone.
 constexpr const char* kQuadVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 uniform mat4 uMatrix;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
@@ -74,7 +75,7 @@ void main() {
 
 constexpr const char* kQuadFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -84,7 +85,7 @@ void main() {
 
 constexpr const char* kSolidFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
