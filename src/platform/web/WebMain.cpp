@@ -45,12 +45,17 @@ bool Begin(int frame, std::string& error) {
         argumentCount = PublicComponentCenter::ServicesSettings::TakeArguments(argumentCount, arguments);
         return true;
     }
+    // The module compiles each function on its first call, so registering costs its first
+    // calls' compilation too: the engine's and the game's come in a frame each.
     if (frame == 1) {
         Engine::RegisterEngineComponents();
-        Lumo::RegisterGameComponents();
         return true;
     }
     if (frame == 2) {
+        Lumo::RegisterGameComponents();
+        return true;
+    }
+    if (frame == 3) {
         Engine::InstallEngineSystems();
         Lumo::InstallGameSystems();
         Engine::InstallRenderSystems();
