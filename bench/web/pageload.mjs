@@ -4,7 +4,8 @@
 //
 // Profiles: "fast" (no throttling) and "slow" (a slow-4G-like link, 1.6 Mbit/s down, 750 kbit/s
 // up, 150 ms round trip, and the CPU slowed 4 times). Per load it reports bytes transferred
-// (encoded, headers included, as the DevTools network log counts them), first contentful paint,
+// (encoded, headers included, as the DevTools network log counts them) in all and before the
+// first playable frame (what comes after it, the sound package, is not waited for), first contentful paint,
 // the first game frame (the page's "lumoready"), the first playable frame (the next animation
 // frame, when a touch is taken), total blocking time (each long task's time beyond 50 ms, from
 // first contentful paint to the first playable frame), the longest task in that time, and the
@@ -49,12 +50,13 @@ function options(argv) {
   return o;
 }
 
-/** The page's own figures once it is playable and has played PLAY_MS. */
-async function figures(page) {
+/** The page's own figures once it is playable and has played PLAY_MS; `moved()` tells the bytes so far. */
+async function figures(page, moved) {
   await page.waitForFunction(() => window.__bench.playable !== null || Boolean(window.lumoError), null,
     { timeout: harness.WAIT, polling: 100 });
+  const beforePlayable = moved();
   await page.waitForTimeout(PLAY_MS);
-  return page.evaluate(() => {
+  return { beforePlayable, ...(await page.evaluate(() => {
     const b = window.__bench;
     const paint = performance.getEntriesByName('first-contentful-paint')[0];
     const fcp = paint ? paint.startTime : null;
@@ -69,7 +71,7 @@ async function figures(page) {
       longest: startTasks.reduce((m, t) => Math.max(m, t.duration), 0),
       longestPlay: playTasks.reduce((m, t) => Math.max(m, t.duration), 0),
     };
-  });
+  })) };
 }
 
 /** One cold load and one warm visit in a new profile. */
@@ -95,7 +97,7 @@ async function measure(browser, url, profile) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
   try {
     await page.goto(url);
-    const cold = { ...(await figures(page)), bytes };
+    const cold = { ...(await figures(page, () => bytes)), bytes };
     // The service worker, where the page has one, keeps the build before the second visit.
     await page.evaluate(async () => {
       if (!navigator.serviceWorker || !navigator.serviceWorker.getRegistration) return;
@@ -104,7 +106,7 @@ async function measure(browser, url, profile) {
     });
     bytes = 0;
     await page.goto(url);
-    const warm = { ...(await figures(page)), bytes };
+    const warm = { ...(await figures(page, () => bytes)), bytes };
     return { cold, warm };
   } finally {
     await context.close();
@@ -142,12 +144,12 @@ async function main() {
       }
       for (const visit of ['cold', 'warm']) {
         const pick = (key) => median(loads.map((l) => l[visit][key]));
-        rows.push([o.label, name, visit, Math.round(pick('bytes') / 1024), ...['fcp', 'ready', 'playable', 'tbt', 'longest', 'longestPlay']
+        rows.push([o.label, name, visit, Math.round(pick('bytes') / 1024), Math.round(pick('beforePlayable') / 1024), ...['fcp', 'ready', 'playable', 'tbt', 'longest', 'longestPlay']
           .map((key) => Math.round(pick(key)))]);
       }
     }
-    console.log('| build | profile | visit | KiB moved | FCP ms | first frame ms | playable ms | TBT ms | longest task ms | longest task in play ms |');
-    console.log('|---|---|---|---|---|---|---|---|---|---|');
+    console.log('| build | profile | visit | KiB moved | KiB before playable | FCP ms | first frame ms | playable ms | TBT ms | longest task ms | longest task in play ms |');
+    console.log('|---|---|---|---|---|---|---|---|---|---|---|');
     for (const row of rows) console.log(`| ${row.join(' | ')} |`);
   } finally {
     await browser.close();

@@ -80,7 +80,7 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
 
 bool Renderer::SetUpBuffers(std::string& error) {
     BuildMeshes();
-    textures.Init(gl);
+    textures.Init(gl, &sprites);
     atlas = std::make_unique<GlyphAtlas>(font);
 
     gl.GenTextures(1, &glyphTexture);
@@ -348,6 +348,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     stats.uiQuads += ui.QuadCount();
 
     target.BlitToWindow();
+    textures.EndFrame();
     stats.drawCalls = gl.DrawCalls();
     stats.triangles = gl.Triangles();
     return stats;
