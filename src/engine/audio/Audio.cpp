@@ -94,7 +94,8 @@ void Audio::StartOwnClip(AudioSource& source) {
     source.voice = nextVoice++;
     source.voiceLoops = source.loop;
     source.voiceEnd = now + source.clip->length;
-    if (Heard(source.clip.get())) output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
+    if (Heard(source.clip.get()))
+        output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
 }
 
 void Audio::StopOwnClip(AudioSource& source) {

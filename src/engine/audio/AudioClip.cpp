@@ -41,9 +41,8 @@ std::shared_ptr<Asset> LoadSound(const AssetSource& src, AssetStore&, std::strin
     const std::filesystem::path path(src.file);
     SoundPackage table;
     std::string tableError;
-    const SoundPackage::Entry* entry = table.Read(path.parent_path().string(), tableError)
-                                           ? table.Find(path.stem().string())
-                                           : nullptr;
+    const SoundPackage::Entry* entry =
+        table.Read(path.parent_path().string(), tableError) ? table.Find(path.stem().string()) : nullptr;
     if (!entry) {
         error = tableError.empty() ? "not found, neither as a file nor in the sound package" : tableError;
         return nullptr;

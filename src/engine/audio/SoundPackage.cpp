@@ -72,8 +72,8 @@ bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& w
         return false;
     }
     if (!bytes || count != table.size) {
-        error = "the sound package has " + std::to_string(count) + " bytes, its table says " +
-                std::to_string(table.size);
+        error =
+            "the sound package has " + std::to_string(count) + " bytes, its table says " + std::to_string(table.size);
         return false;
     }
     for (const auto& [name, e] : table.sounds) {

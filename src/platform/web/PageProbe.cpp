@@ -70,9 +70,8 @@ nlohmann::json PageProbe::State() {
     nlohmann::json startup = nlohmann::json::array();
     for (const WebApp::StartStep& step : app.StartSteps()) startup.push_back({{"step", step.name}, {"ms", step.ms}});
     int waiting = 0;
-    world.Assets().ForEachFileAsset(AudioClip::Kind().name, [&waiting](Asset& clip) {
-        waiting += static_cast<AudioClip&>(clip).pending ? 1 : 0;
-    });
+    world.Assets().ForEachFileAsset(
+        AudioClip::Kind().name, [&waiting](Asset& clip) { waiting += static_cast<AudioClip&>(clip).pending ? 1 : 0; });
     const auto* output = dynamic_cast<const OpenAlAudioOutput*>(&world.System<Audio>().Output());
     return {{"ok", true},
             {"ready", ready},

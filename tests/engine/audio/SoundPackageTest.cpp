@@ -61,8 +61,8 @@ protected:
         nlohmann::json table = nlohmann::json::object();
         for (const auto& [name, frames] : {std::pair{"engine", 16000u}, {"tap", 2000u}, {"win", 4000u}}) {
             const Bytes wav = Wav(frames);
-            table[name] = {{"at", package.size()}, {"bytes", wav.size()}, {"rate", 8000}, {"channels", 1},
-                           {"frames", frames}};
+            table[name] = {
+                {"at", package.size()}, {"bytes", wav.size()}, {"rate", 8000}, {"channels", 1}, {"frames", frames}};
             package.insert(package.end(), wav.begin(), wav.end());
         }
         std::ofstream(root + "/sounds/package.json") << nlohmann::json{{"size", package.size()}, {"sounds", table}};

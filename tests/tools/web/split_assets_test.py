@@ -82,7 +82,7 @@ class SplitAssets(unittest.TestCase):
         prefs = self.tmp / "prefs.json"
         shots = {}
         for name, assets in (("full", ASSETS), ("first", self.first)):
-            prefs.write_text(json.dumps({"ColorAid": 1}))
+            prefs.write_text(json.dumps({"format": "lumopark-prefs", "version": 1, "ints": {"ColorAid": 1}, "strings": {}}))
             shot = self.tmp / f"{name}.png"
             run = subprocess.run(
                 [GAME, "--assets", str(assets), "--prefs", str(prefs), "--seed", "7",
@@ -92,7 +92,7 @@ class SplitAssets(unittest.TestCase):
                 capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
             log = run.stdout + run.stderr
-            for trouble in ("cannot be read", "cannot be cut", "not found", "drawn plain"):
+            for trouble in ("cannot be read", "cannot be cut", "not found", "drawn plain", "damaged"):
                 self.assertNotIn(trouble, log, name)
             shots[name] = shot.read_bytes()
         self.assertEqual(shots["first"], shots["full"])
