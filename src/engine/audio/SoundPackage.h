@@ -12,7 +12,7 @@ class World;
 /// The sounds of a build that ships them after its start: the browser build fetches them once
 /// the first frame is playable, since a tap's first sound matters less than its first picture.
 ///
-/// The first files hold the table `sounds/package.json` (written by tools/web/pack_sounds.py):
+/// The first files hold the table `sounds/package.json` (written by tools/web/split_assets.py):
 /// the package's size and, for each sound, its place in the package (the WAV files one after
 /// another, by name) and its format,
 /// `{"size": N, "sounds": {"tap": {"at": 0, "bytes": 5336, "rate": 44100, "channels": 1, "frames": 2646}}}`.
