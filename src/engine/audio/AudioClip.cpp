@@ -1,15 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TableCache.h"
 #include "engine/audio/SoundPackage.h"
 #include "engine/audio/WavReader.h"
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace Engine {
 
 namespace {
+
+using SoundTables = TableCache<SoundPackage>;
 
 // A clip described inline by its length: {"length": 1.0}, optionally with "name".
 std::shared_ptr<Asset> LoadInline(const AssetSource& src, const nlohmann::json& j, std::string& error) {
@@ -28,7 +32,7 @@ std::shared_ptr<Asset> LoadInline(const AssetSource& src, const nlohmann::json& 
     return clip;
 }
 
-std::shared_ptr<Asset> LoadSound(const AssetSource& src, AssetStore&, std::string& error) {
+std::shared_ptr<Asset> LoadSound(const AssetSource& src, SoundTables& tables, std::string& error) {
     if (src.json) return LoadInline(src, *src.json, error);
     auto clip = std::make_shared<AudioClip>();
     clip->name = src.name;
@@ -39,12 +43,10 @@ std::shared_ptr<Asset> LoadSound(const AssetSource& src, AssetStore&, std::strin
     }
     // Still in the sound package: its table tells the clip's format and length.
     const std::filesystem::path path(src.file);
-    SoundPackage table;
-    std::string tableError;
-    const SoundPackage::Entry* entry =
-        table.Read(path.parent_path().string(), tableError) ? table.Find(path.stem().string()) : nullptr;
+    const SoundTables::Entry& folder = tables.Get(path.parent_path().string());
+    const SoundPackage::Entry* entry = folder.table.Find(path.stem().string());
     if (!entry) {
-        error = tableError.empty() ? "not found, neither as a file nor in the sound package" : tableError;
+        error = folder.error.empty() ? "not found, neither as a file nor in the sound package" : folder.error;
         return nullptr;
     }
     clip->sampleRate = entry->rate;
@@ -57,12 +59,13 @@ std::shared_ptr<Asset> LoadSound(const AssetSource& src, AssetStore&, std::strin
 }  // namespace
 
 AssetKind AudioClip::Kind() {
-    AssetKind kind{"sound", "sounds", ".wav", std::type_index(typeid(AudioClip)), LoadSound};
-    kind.listed = [](const std::string& file) {
+    auto tables = std::make_shared<SoundTables>();
+    AssetKind kind{
+        "sound", "sounds", ".wav", std::type_index(typeid(AudioClip)),
+        [tables](const AssetSource& src, AssetStore&, std::string& error) { return LoadSound(src, *tables, error); }};
+    kind.listed = [tables](const std::string& file) {
         const std::filesystem::path path(file);
-        SoundPackage table;
-        std::string error;
-        return table.Read(path.parent_path().string(), error) && table.Find(path.stem().string());
+        return tables->Get(path.parent_path().string()).table.Find(path.stem().string()) != nullptr;
     };
     return kind;
 }

@@ -1,11 +1,13 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TableCache.h"
 #include "engine/serial/JsonReader.h"
 #include "engine/ui/AtlasTable.h"
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stb/stb_image.h>
@@ -48,18 +50,18 @@ bool ReadSize(const nlohmann::json& j, glm::ivec2& size, std::string& error) {
     return true;
 }
 
+using AtlasTables = TableCache<AtlasTable>;
+
 // The place of the picture `file` in its folder's atlas, if the atlas holds it.
-std::optional<AtlasTable::Place> AtlasPlace(const std::string& file) {
-    AtlasTable table;
+std::optional<AtlasTable::Place> AtlasPlace(AtlasTables& tables, const std::string& file) {
     const std::filesystem::path path(file);
-    std::string error;
-    if (!table.Read(path.parent_path().string(), error)) return std::nullopt;
-    auto it = table.places.find(path.stem().string());
-    if (it == table.places.end()) return std::nullopt;
+    const AtlasTables::Entry& folder = tables.Get(path.parent_path().string());
+    auto it = folder.table.places.find(path.stem().string());
+    if (it == folder.table.places.end()) return std::nullopt;
     return it->second;
 }
 
-std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::string& error) {
+std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AtlasTables& tables, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = source.name;
     if (source.json) {
@@ -80,7 +82,7 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
         sprite->pixelSize = {w, h};
     } else {
         // Shipped in the folder's atlas alone: the size is its place there.
-        const std::optional<AtlasTable::Place> place = AtlasPlace(source.file);
+        const std::optional<AtlasTable::Place> place = AtlasPlace(tables, source.file);
         if (!place) {
             error = "not found, neither as a file nor in the folder's atlas";
             return nullptr;
@@ -112,8 +114,12 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
 }  // namespace
 
 AssetKind Sprite::Kind() {
-    AssetKind kind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite};
-    kind.listed = [](const std::string& file) { return AtlasPlace(file).has_value(); };
+    auto tables = std::make_shared<AtlasTables>();
+    AssetKind kind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)),
+                   [tables](const AssetSource& source, AssetStore&, std::string& error) {
+                       return LoadSprite(source, *tables, error);
+                   }};
+    kind.listed = [tables](const std::string& file) { return AtlasPlace(*tables, file).has_value(); };
     return kind;
 }
 
