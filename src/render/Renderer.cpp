@@ -61,7 +61,7 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
 }
 
 const char* Renderer::InitPartName(int part) {
-    static constexpr const char* kNames[kInitParts] = {"font", "programs", "meshes", "programs linked"};
+    static constexpr const char* kNames[kInitParts] = {"font", "programs", "meshes", "glyph atlas", "programs linked"};
     return part >= 0 && part < kInitParts ? kNames[part] : "?";
 }
 
@@ -78,15 +78,18 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
         BeginPrograms(dialect);
         return true;
     }
-    if (part == 2) return SetUpBuffers(error);
+    if (part == 2) {
+        BuildMeshes();
+        textures.Init(gl);
+        return true;
+    }
+    if (part == 3) return SetUpAtlas(error);
     if (!FinishPrograms(error)) return false;
     ready = true;
     return true;
 }
 
-bool Renderer::SetUpBuffers(std::string& error) {
-    BuildMeshes();
-    textures.Init(gl);
+bool Renderer::SetUpAtlas(std::string& error) {
     atlas = std::make_unique<GlyphAtlas>(font);
 
     gl.GenTextures(1, &glyphTexture);
