@@ -79,7 +79,11 @@ nlohmann::json PageProbe::State() {
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},
             {"frames", app.Times().ToJson()},
             {"audio", OpenAlAudioOutput::PageState()},
-            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}, {"samples", app.Samples()}}},
+            {"gpu",
+             {{"lost", canvas.Lost()},
+              {"rebuilds", app.Rebuilds()},
+              {"samples", app.Samples()},
+              {"expandsInstances", app.ExpandsInstances()}}},
             {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};
 }
