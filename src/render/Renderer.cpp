@@ -95,7 +95,7 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
     }
     if (part == 2) {
         BuildMeshes();
-        textures.Init(gl);
+        textures.Init(gl, &sprites);
         return true;
     }
     if (part == 3) return SetUpAtlas(error);
@@ -439,6 +439,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     stats.uiQuads += ui.QuadCount();
 
     target.BlitToWindow();
+    textures.EndFrame();
     stats.drawCalls = gl.DrawCalls();
     stats.triangles = gl.Triangles();
     return stats;

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include <filesystem>
 #include <stb/stb_image.h>
 #include <vector>
 
@@ -12,15 +13,27 @@ TextureCache::~TextureCache() {
     for (auto& [file, id] : textures) gl->DeleteTextures(1, &id);
 }
 
-void TextureCache::Init(GlApi& api) { gl = &api; }
+void TextureCache::Init(GlApi& api, SpriteAtlas* sprites) {
+    gl = &api;
+    atlas = sprites;
+}
 
-GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
+void TextureCache::EndFrame() {
+    cutPage.clear();
+    cutPixels = {};
+}
+
+GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rgba) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
+    }
     GLuint id = 0;
     gl->GenTextures(1, &id);
     gl->BindTexture(Gl::kTexture2D, id);
     gl->PixelStorei(Gl::kUnpackAlignment, 1);
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
-                   rgba);
+                   rgba.data());
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
     gl->GenerateMipmap(Gl::kTexture2D);
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinearMipmapLinear));
@@ -33,28 +46,51 @@ GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
 GLuint TextureCache::White() {
     auto it = textures.find(std::string());
     if (it != textures.end()) return it->second;
-    const unsigned char white[4] = {255, 255, 255, 255};
-    return textures[std::string()] = Upload(1, 1, white);
+    return textures[std::string()] = Upload(1, 1, {255, 255, 255, 255});
 }
 
 GLuint TextureCache::Get(const std::string& file) {
     if (file.empty()) return White();
     auto it = textures.find(file);
     if (it != textures.end()) return it->second;
+    if (atlas && !std::filesystem::exists(file))
+        if (const SpriteAtlas::Region* region = atlas->Find(file)) return textures[file] = Cut(file, *region);
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!pixels) {
         Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
         return textures[file] = White();
     }
-    std::vector<unsigned char> premultiplied(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    std::vector<unsigned char> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(pixels);
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        unsigned a = premultiplied[i + 3];
-        for (int c = 0; c < 3; ++c)
-            premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+    return textures[file] = Upload(w, h, std::move(rgba));
+}
+
+GLuint TextureCache::Cut(const std::string& file, const SpriteAtlas::Region& region) {
+    if (cutPage != *region.page) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* pixels = stbi_load(region.page->c_str(), &w, &h, &channels, 4);
+        if (!pixels) {
+            Log::Warning("sprite picture \"" + file + "\" cannot be cut from \"" + *region.page + "\" (" +
+                         stbi_failure_reason() + "); drawn plain");
+            return White();
+        }
+        cutPixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(pixels);
+        cutPage = *region.page;
+        cutSize = {w, h};
     }
-    return textures[file] = Upload(w, h, premultiplied.data());
+    if (glm::any(glm::greaterThan(region.at + region.size, cutSize))) {
+        Log::Warning("sprite picture \"" + file + "\" lies outside \"" + *region.page + "\"; drawn plain");
+        return White();
+    }
+    std::vector<unsigned char> rgba;
+    rgba.reserve(static_cast<std::size_t>(region.size.x) * region.size.y * 4);
+    for (int y = region.at.y; y < region.at.y + region.size.y; ++y) {
+        const auto row = cutPixels.begin() + (static_cast<std::ptrdiff_t>(y) * cutSize.x + region.at.x) * 4;
+        rgba.insert(rgba.end(), row, row + static_cast<std::ptrdiff_t>(region.size.x) * 4);
+    }
+    return Upload(region.size.x, region.size.y, std::move(rgba));
 }
 
 }  // namespace Engine
