@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace Engine {
@@ -76,15 +77,11 @@ bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& w
             "the sound package has " + std::to_string(count) + " bytes, its table says " + std::to_string(table.size);
         return false;
     }
-    for (const auto& [name, e] : table.sounds) {
-        const std::string file = folder + "/" + name + ".wav";
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes + e.at), static_cast<std::streamsize>(e.bytes));
-        if (!out) Log::Warning("sound \"" + name + "\" cannot be written to " + file + "; it stays silent");
-    }
     Audio& audio = world.System<Audio>();
+    std::set<std::string> loaded;
     world.Assets().ForEachFileAsset(AudioClip::Kind().name, [&](Asset& asset) {
         auto& clip = static_cast<AudioClip&>(asset);
+        loaded.insert(clip.name);
         if (!clip.pending) return;
         const Entry* e = table.Find(clip.name);
         std::string wrong;
@@ -101,6 +98,15 @@ bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& w
         clip.pending = false;
         audio.Arrived(clip);
     });
+    // A loaded clip is kept for the whole run, so only the sounds no clip was loaded for yet need
+    // their files (writing all of them was half of this call's time in the browser).
+    for (const auto& [name, e] : table.sounds) {
+        if (loaded.contains(name)) continue;
+        const std::string file = folder + "/" + name + ".wav";
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes + e.at), static_cast<std::streamsize>(e.bytes));
+        if (!out) Log::Warning("sound \"" + name + "\" cannot be written to " + file + "; it stays silent");
+    }
     return true;
 }
 

@@ -17,9 +17,10 @@ class World;
 /// another, by name) and its format,
 /// `{"size": N, "sounds": {"tap": {"at": 0, "bytes": 5336, "rate": 44100, "channels": 1, "frames": 2646}}}`.
 /// Until the package arrives a sound of the table loads as a pending clip (AudioClip): its
-/// length is known, so every timing is the same, but nothing of it is heard. Unpack writes the
-/// package's sounds as `sounds/<name>.wav` (later loads read them as any WAV file), gives every
-/// pending clip its samples and has the Audio system start the looping ones playing now.
+/// length is known, so every timing is the same, but nothing of it is heard. Unpack gives every
+/// pending clip its samples, has the Audio system start the looping ones playing now, and writes
+/// the sounds no clip was loaded for yet as `sounds/<name>.wav` (later loads read them as any
+/// WAV file; a loaded clip is kept for the whole run).
 class SoundPackage {
 public:
     /// One sound of the package.

@@ -125,7 +125,10 @@ TEST_F(SoundPackageTest, SoundsOnTheirWayKeepTheirTimingsAndAreHeardOnceTheyArri
     EXPECT_TRUE(recording->Events()[0].loop);
     controller->PlayOneShot(tap);
     EXPECT_EQ(Count(AudioEventKind::OneShot), 1u) << "the tap played while it was on its way stays unheard";
-    // A sound first asked for after the package came is read from the file it was written to.
+    // Only the sounds no clip was loaded for get files; a sound first asked for after the package
+    // came is read from the file it was written to.
+    EXPECT_FALSE(std::filesystem::exists(root + "/sounds/tap.wav"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/sounds/engine.wav"));
     auto win = world->Assets().Get<Engine::AudioClip>("sound/win", &error);
     ASSERT_TRUE(win) << error;
     EXPECT_FALSE(win->pending);
