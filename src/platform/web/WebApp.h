@@ -38,9 +38,9 @@ struct WebOptions {
 /// The browser game: the page's canvas, the renderer, sound, touch input and the world, run one
 /// frame per animation frame of the browser.
 ///
-/// The game is built in steps, one per animation frame, so the page paints and answers between
+/// The game is built in steps, one per task of the page, so the page paints and answers between
 /// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font in
-/// six parts (font, each GL program, the meshes and atlas); the world with the settings in the
+/// parts (font and GL, the programs, the meshes, the glyph atlas, the programs' link results); the world with the settings in the
 /// browser's local storage and the input; the template files, one each (they are built once for
 /// the whole run, so the first scene's load finds them built); the sound (the game goes on
 /// silent, with one log line, when there is none); the first scene; its first update (where its
@@ -76,13 +76,15 @@ public:
         double ms;
     };
 
-    /// One animation frame of the browser, at `nowSeconds` on the page's clock: the next start-up
+    /// One turn of the page's loop, at `nowSeconds` on the page's clock: the next start-up
     /// step while the game is being built, else a frame; false and `error` set when a start-up
     /// step or the rebuild after a lost context failed (the game cannot go on).
     bool Tick(double nowSeconds, std::string& error);
     /// One frame of `dt` seconds (nothing before the game is built or while the GPU is lost).
     void Frame(double dt);
 
+    /// True while start-up steps remain.
+    bool Starting() const { return steps.size() < plan.size(); }
     /// True once the world and the probe exist (after the third start-up step).
     bool HasWorld() const { return probe != nullptr; }
     /// The start-up steps done so far, with their cost.
@@ -120,7 +122,6 @@ private:
     /// next one while pieces remain.
     PlannedStep FrameAhead();
     bool RunStep(std::string& error);
-    bool Starting() const { return steps.size() < plan.size(); }
     GameStart::Steps StartSequence();
 
     WebOptions options;

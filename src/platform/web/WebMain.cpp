@@ -42,7 +42,7 @@ void Fail(const std::string& text) {
 int argumentCount = 0;
 char** arguments = nullptr;
 
-// The game's start before WebApp's own steps, one per animation frame: emscripten runs the
+// The game's start before WebApp's own steps, one per turn of the loop: emscripten runs the
 // constructors and main in the task after the preloaded files are written, so main only starts
 // the loop and the options and registrations come in frames of their own.
 bool Begin(int frame, std::string& error) {
@@ -51,7 +51,7 @@ bool Begin(int frame, std::string& error) {
         return true;
     }
     // The module compiles each function on its first call, so registering costs its first
-    // calls' compilation too: the engine's and the game's come in a frame each.
+    // calls' compilation too: the engine's and the game's come in a turn each.
     if (frame == 1) {
         Engine::RegisterEngineComponents();
         return true;
@@ -77,12 +77,19 @@ bool Begin(int frame, std::string& error) {
     return true;
 }
 
-// One animation frame: the next start-up step or a frame of the game; a failure ends the loop.
+// One turn of the loop: the next start-up step or a frame of the game; a failure ends the loop.
 void Tick(void*) {
     static int frame = 0;
+    static bool paced = false;
     std::string error;
     const bool ok = app ? app->Tick(emscripten_get_now() / 1000.0, error) : Begin(frame++, error);
     console->Forward();
+    // The start-up steps run as tasks one after another (the page paints and takes input
+    // between them), not one per animation frame; the game's frames keep the animation frames.
+    if (ok && !paced && app && !app->Starting()) {
+        paced = true;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
     if (ok) return;
     emscripten_cancel_main_loop();
     Fail(error);
@@ -134,5 +141,6 @@ int main(int argc, char** argv) {
     argumentCount = argc;
     arguments = argv;
     emscripten_set_main_loop_arg(Tick, nullptr, 0, EM_FALSE);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }
