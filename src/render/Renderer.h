@@ -90,6 +90,11 @@ public:
     void SetExpandInstances(bool expand) { expandInstances = expand; }
     /// True while shapes and shadows are drawn as expanded copies.
     bool ExpandsInstances() const { return expandInstances; }
+    /// Draws single-sampled frames straight into the window's framebuffer instead of a target
+    /// copied there (false at first). Only for a window whose framebuffer has depth and alpha
+    /// (the shadows keep their darkness in alpha) and whose frames are not captured: the
+    /// browser's canvas, where the copy costs a software rasteriser a pass over every pixel.
+    void SetDrawToWindow(bool direct) { drawToWindow = direct; }
     /// Samples per pixel asked for.
     int Samples() const { return samples; }
     /// The GL renderer's name as UseDriverName last took it.
@@ -105,7 +110,7 @@ public:
     /// The last frame's pixels, RGBA rows from the top.
     std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
     /// Size of the last frame.
-    glm::ivec2 FrameSize() const { return target.Size(); }
+    glm::ivec2 FrameSize() const { return DrawsToWindow() ? windowSize : target.Size(); }
     /// The font in use.
     const FontFace& Font() const { return font; }
     /// What the last frame gathered from the tree.
@@ -132,6 +137,10 @@ private:
                     const glm::mat4& viewProj);
     void DrawShadows(const glm::mat4& viewProj);
     void DrawBlobs();
+    bool DrawsToWindow() const { return drawToWindow && samples == 1; }
+    // Sizes the target for a frame at `drawableSize` (the window's framebuffer needs nothing);
+    // returns the frame's size.
+    glm::vec2 SizeFrame(glm::ivec2 drawableSize);
     void DrawUi(const glm::mat4& matrix, bool depthTested);
     void UploadGlyphs();
     /// The world's labels and sprites into `ui`, for a frame of `size` pixels (scene built).
@@ -163,6 +172,8 @@ private:
     bool listed = false;
     int samples = kHardwareSamples;
     bool expandInstances = false;
+    bool drawToWindow = false;
+    glm::ivec2 windowSize{0};
     std::string rendererName;
     bool ready = false;
 };
