@@ -138,6 +138,25 @@ TEST_F(SoundPackageTest, SoundsOnTheirWayKeepTheirTimingsAndAreHeardOnceTheyArri
     EXPECT_EQ(Engine::Log::Count(), logged) << "nothing to report on the way";
 }
 
+TEST_F(SoundPackageTest, TakenPackageFillsOneClipAtATime) {
+    auto engine = world->Assets().Get<Engine::AudioClip>("sound/engine");
+    Engine::SoundPackage arriving;
+    std::string error;
+    ASSERT_TRUE(arriving.Take(package.data(), package.size(), *world, error)) << error;
+    package.assign(package.size(), 0);  // a copy was taken
+    EXPECT_TRUE(engine->pending && tap->pending) << "taking fills nothing yet";
+    // The loaded clips, engine and tap, in the order of their names; the engine loop starts with its samples.
+    ASSERT_TRUE(arriving.FillNext(*world));
+    EXPECT_FALSE(engine->pending);
+    EXPECT_TRUE(tap->pending);
+    EXPECT_EQ(Count(AudioEventKind::VoiceStart), 1u);
+    ASSERT_TRUE(arriving.FillNext(*world));
+    EXPECT_FALSE(tap->pending);
+    EXPECT_EQ(tap->samples.size(), 2000u);
+    EXPECT_FALSE(arriving.FillNext(*world)) << "every loaded clip is filled";
+    EXPECT_EQ(Engine::Log::Count(), logged);
+}
+
 TEST_F(SoundPackageTest, AMutedGameStaysSilentWhenTheSoundsArriveAndHearsThemWhenUnmuted) {
     world->System<Engine::Audio>().SetMuted(true);
     world->System<Engine::Audio>().SetMuted(false);
