@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "engine/log/Log.h"
+#include "render/MipChain.h"
 
 #include <stb/stb_image.h>
 #include <vector>
@@ -22,7 +23,17 @@ GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba);
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
-    gl->GenerateMipmap(Gl::kTexture2D);
+    // They are made here rather than by glGenerateMipmap, which a software rasteriser runs as a
+    // draw whose shaders it first compiles: over a third of the start-up's first frame.
+    MipChain::Level level;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+        level = MipChain::Next(width, height, rgba);
+        width = level.width;
+        height = level.height;
+        gl->TexImage2D(Gl::kTexture2D, index, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba,
+                       Gl::kUnsignedByte, level.rgba.data());
+        rgba = level.rgba.data();
+    }
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinearMipmapLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
