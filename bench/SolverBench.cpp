@@ -11,8 +11,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/World.h"
-#include "engine/setup/EngineSetup.h"
-#include "game/setup/GameSetup.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -118,10 +116,4 @@ BENCHMARK(BM_DealAndSolveLargestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void SetUpBench() {
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Lumo::Bot::InstallBotSystems();
-}
+void SetUpBench() { Lumo::Bot::SetUpBotProgram(); }

@@ -16,8 +16,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Log::SetEcho(false);
-    SetUpFuzzWorlds();
+    SetUpFuzzer();
     return 0;
 }
 

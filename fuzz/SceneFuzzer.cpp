@@ -14,35 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own, memory-backed when the system has one (so the store's syncs
-// cost nothing), removed when the run ends.
-fs::path ScratchFolder() {
-    static const struct Folder {
-        fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                        ("lumo-fuzz-scene-" + std::to_string(::getpid()));
-        Folder() {
-            fs::remove_all(path);
-            fs::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } folder;
-    return folder.path;
-}
-
 // A folder whose entries link to the shipped assets, except templates/, which holds links to the
 // shipped templates and the fuzzed one.
 const fs::path& TemplateAssets() {
     static const fs::path root = [] {
-        const fs::path dir = ScratchFolder() / "assets";
+        const fs::path dir = FuzzScratchFolder("scene") / "assets";
         fs::create_directories(dir / "templates");
         for (const auto& entry : fs::directory_iterator(LUMO_SOURCE_ASSETS))
             if (entry.path().filename() != "templates") fs::create_symlink(entry.path(), dir / entry.path().filename());
@@ -56,8 +37,7 @@ const fs::path& TemplateAssets() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Log::SetEcho(false);
-    SetUpFuzzWorlds();
+    SetUpFuzzer();
     TemplateAssets();
     return 0;
 }

@@ -11,40 +11,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own, memory-backed when the system has one (so the store's syncs
-// cost nothing), removed when the run ends.
-fs::path ScratchFolder() {
-    static const struct Folder {
-        fs::path path = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                        ("lumo-fuzz-settings-" + std::to_string(::getpid()));
-        Folder() {
-            fs::remove_all(path);
-            fs::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } folder;
-    return folder.path;
-}
-
 const fs::path& PrefsFile() {
-    static const fs::path file = ScratchFolder() / "prefs.json";
+    static const fs::path file = FuzzScratchFolder("settings") / "prefs.json";
     return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Log::SetEcho(false);
-    SetUpFuzzWorlds();
+    SetUpFuzzer();
     PrefsFile();
     return 0;
 }

@@ -39,8 +39,7 @@ bool TakesLong(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Engine::Log::SetEcho(false);
-    SetUpFuzzWorlds();
+    SetUpFuzzer();
     return 0;
 }
 

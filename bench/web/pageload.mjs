@@ -68,6 +68,8 @@ async function figures(page) {
       tbt: startTasks.reduce((sum, t) => sum + Math.max(0, t.duration - 50), 0),
       longest: startTasks.reduce((m, t) => Math.max(m, t.duration), 0),
       longestPlay: playTasks.reduce((m, t) => Math.max(m, t.duration), 0),
+      steps: window.lumo.probe('state').startup,
+      tasks: startTasks.map((t) => Math.round(t.duration)),
     };
   });
 }

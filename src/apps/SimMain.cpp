@@ -11,8 +11,6 @@
 #include "engine/log/Log.h"
 #include "engine/random/SeedSource.h"
 #include "engine/scene/World.h"
-#include "engine/setup/EngineSetup.h"
-#include "game/setup/GameSetup.h"
 #include "services/ServicesSettings.h"
 
 #include <iostream>
@@ -43,11 +41,7 @@ int main(int argc, char** argv) {
     if (!options.seed && bot == "monkey") options.seed = Engine::SeedSource::NextSeed();
     if (options.seed) Engine::SeedSource::SetSeed(*options.seed);
     Engine::Log::SetEcho(false);
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Lumo::Bot::InstallBotSystems();
+    Lumo::Bot::SetUpBotProgram();
 
     // Opening the settings may warn about a damaged file: the first reply shows that too.
     const std::size_t logMark = Engine::Log::Count();

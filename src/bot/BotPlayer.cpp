@@ -2,6 +2,7 @@
 
 #include "bot/Deal.h"
 #include "bot/LiveLevel.h"
+#include "bot/OnScreen.h"
 #include "bot/PlayState.h"
 #include "bot/Solver.h"
 #include "engine/log/Log.h"
@@ -17,16 +18,6 @@
 namespace Lumo::Bot {
 
 namespace {
-
-bool Shown(const Engine::Ref<Engine::GameObject>& o) { return o.Alive() && o->ActiveInHierarchy(); }
-
-// The shown, interactable buttons under `root`, in hierarchy order.
-std::vector<Engine::Button*> ButtonsUnder(const Engine::GameObject& root) {
-    std::vector<Engine::Button*> found;
-    for (Engine::Button* b : root.GetComponentsInChildren<Engine::Button>())
-        if (b->interactable) found.push_back(b);
-    return found;
-}
 
 // The first shown component registered as `type`.
 Engine::Component* FindShown(Engine::World& world, const std::string& type) {
@@ -114,7 +105,7 @@ void BotPlayer::PlayMonkey(double dt) {
 bool BotPlayer::CloseAdvert() {
     Engine::GameObject* overlay = world.Find(LevelInvariants::AdvertLayer);
     if (!overlay) return false;
-    for (Engine::Button* b : ButtonsUnder(*overlay))
+    for (Engine::Button* b : OnScreen::ButtonsUnder(*overlay))
         if (hand.PressButton(*b)) return true;
     return false;
 }
@@ -146,13 +137,13 @@ void BotPlayer::PlayLevel() {
     if (!level.Alive() || level.Raw() != Scripts::VehicleController::instance.Raw()) StartLevel();
     const auto& ui = Scripts::UIManager::instance;
     if (!ui.Alive()) return;
-    if (Shown(ui->winPanel)) {
+    if (OnScreen::Shown(ui->winPanel)) {
         if (!countedWin) ++levelsWon;
         countedWin = true;
         if (hand.PressField(*ui, "btnNext")) wait = SceneSettle;
         return;
     }
-    if (Shown(ui->gameOverPanle)) {
+    if (OnScreen::Shown(ui->gameOverPanle)) {
         if (!countedLoss) {
             ++losses;
             countedLoss = true;
@@ -222,7 +213,7 @@ void BotPlayer::PlayLevel() {
 void BotPlayer::PlayOtherScene() {
     if (Engine::Component* gift = FindShown(world, "GiftBox")) {
         const Engine::GameObject* panel = gift->gameObject->Parent();
-        std::vector<Engine::Button*> buttons = ButtonsUnder(panel ? *panel : *gift->gameObject);
+        std::vector<Engine::Button*> buttons = OnScreen::ButtonsUnder(panel ? *panel : *gift->gameObject);
         // The plain claim: the other one asks for an advert.
         std::stable_partition(buttons.begin(), buttons.end(), [](const Engine::Button* b) {
             return b->gameObject->name.find("Ad") == std::string::npos;

@@ -9,4 +9,8 @@ namespace Lumo::Bot {
 /// `bot` command. Calling it again changes nothing.
 void InstallBotSystems();
 
+/// The whole start-up of a program that plays with the bot: registers the engine's and the game's
+/// component types, then installs the engine's, the game's and the bot's systems.
+void SetUpBotProgram();
+
 }  // namespace Lumo::Bot

@@ -1,5 +1,6 @@
 #include "bot/LevelInvariants.h"
 
+#include "bot/OnScreen.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
@@ -28,8 +29,6 @@ using Scripts::Player;
 using Scripts::Vehicle;
 
 std::string PathOf(const Engine::Component& c) { return Engine::ObjectPaths::UniquePath(*c.gameObject); }
-
-bool Shown(const Engine::Ref<Engine::GameObject>& o) { return o.Alive() && o->ActiveInHierarchy(); }
 
 bool IsParked(const Vehicle& v) {
     const auto& parked = Scripts::ParkingManager::instance->parkedVehicles;
@@ -193,7 +192,7 @@ void LevelInvariants::Begin(Engine::World& world) {
 bool LevelInvariants::LotCovered(Engine::World& world) {
     if (world.Find(AdvertLayer)) return true;
     for (Engine::GameObject* root : world.Roots())
-        if (auto* offers = root->GetComponent<Scripts::PowerUps>()) return Shown(offers->panel);
+        if (auto* offers = root->GetComponent<Scripts::PowerUps>()) return OnScreen::Shown(offers->panel);
     return false;
 }
 
@@ -225,7 +224,7 @@ std::optional<Breach> LevelInvariants::Check(Engine::World& world) {
     const std::uint64_t now = Fingerprint(world);
     const double since = world.Time() - lastCheck;
     lastCheck = world.Time();
-    if (now != fingerprint || (ui.Alive() && (Shown(ui->winPanel) || Shown(ui->gameOverPanle)))) {
+    if (now != fingerprint || (ui.Alive() && (OnScreen::Shown(ui->winPanel) || OnScreen::Shown(ui->gameOverPanle)))) {
         fingerprint = now;
         lastChange = world.Time();
     } else if (LotCovered(world)) {

@@ -1,6 +1,7 @@
 #include "bot/Monkey.h"
 
 #include "bot/LiveLevel.h"
+#include "bot/OnScreen.h"
 #include "bot/PointerHand.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Physics.h"
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace Lumo::Bot {
-
-namespace {
-
-bool Shown(const Engine::Ref<Engine::GameObject>& o) { return o.Alive() && o->ActiveInHierarchy(); }
-
-// The shown, interactable buttons under `root`, in hierarchy order.
-std::vector<Engine::Button*> ButtonsUnder(const Engine::GameObject& root) {
-    std::vector<Engine::Button*> found;
-    for (Engine::Button* b : root.GetComponentsInChildren<Engine::Button>())
-        if (b->interactable) found.push_back(b);
-    return found;
-}
-
-}  // namespace
 
 Monkey::Monkey(Engine::World& world, PointerHand& hand) : world(world), hand(hand) {}
 
@@ -93,19 +80,19 @@ bool Monkey::HandleAdvert(double dt) {
     }
     advertShown += dt;
     if (advertShown >= closeAt)
-        for (Engine::Button* b : ButtonsUnder(*overlay))
+        for (Engine::Button* b : OnScreen::ButtonsUnder(*overlay))
             if (hand.PressButton(*b)) return true;
     return true;
 }
 
 void Monkey::PlayLevel() {
     const auto& ui = Scripts::UIManager::instance;
-    if (ui.Alive() && (Shown(ui->winPanel) || Shown(ui->gameOverPanle))) {
+    if (ui.Alive() && (OnScreen::Shown(ui->winPanel) || OnScreen::Shown(ui->gameOverPanle))) {
         PressResultPanel();
         return;
     }
     // The open panel's background takes every tap meant for the lot.
-    if (powerUps.Alive() && Shown(powerUps->panel) && Uniform(0.0, 1.0) < 0.6 && PressOfferPanel()) return;
+    if (powerUps.Alive() && OnScreen::Shown(powerUps->panel) && Uniform(0.0, 1.0) < 0.6 && PressOfferPanel()) return;
     const double roll = Uniform(0.0, 100.0);
     if (roll < 35.0) {
         if (TapFreeVehicle()) return;
@@ -167,8 +154,8 @@ bool Monkey::PressOfferPanel() {
 
 bool Monkey::PressResultPanel() {
     const auto& ui = Scripts::UIManager::instance;
-    const Engine::Ref<Engine::GameObject>& panel = Shown(ui->winPanel) ? ui->winPanel : ui->gameOverPanle;
-    const std::vector<Engine::Button*> buttons = ButtonsUnder(*panel);
+    const Engine::Ref<Engine::GameObject>& panel = OnScreen::Shown(ui->winPanel) ? ui->winPanel : ui->gameOverPanle;
+    const std::vector<Engine::Button*> buttons = OnScreen::ButtonsUnder(*panel);
     return !buttons.empty() && hand.PressButton(*buttons[Pick(buttons.size())]);
 }
 

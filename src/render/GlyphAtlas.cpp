@@ -27,7 +27,8 @@ void GlyphAtlas::Clear() {
     std::fill(pixels.begin(), pixels.end(), 0);
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
-    dirty = true;
+    dirtyBegin = 0;
+    dirtyEnd = size;
     ++generation;
 }
 
@@ -69,7 +70,13 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint, float pixelSize) {
         const float inv = 1.0f / static_cast<float>(size);
         g.uvMin = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
         g.uvMax = {static_cast<float>(x + bitmap.width) * inv, static_cast<float>(y + bitmap.height) * inv};
-        dirty = true;
+        if (dirtyBegin == dirtyEnd) {
+            dirtyBegin = y;
+            dirtyEnd = y + bitmap.height;
+        } else {
+            dirtyBegin = std::min(dirtyBegin, y);
+            dirtyEnd = std::max(dirtyEnd, y + bitmap.height);
+        }
     }
     return glyphs.emplace(key, g).first->second;
 }

@@ -28,8 +28,8 @@ struct AtlasGlyph {
 /// Each glyph is rendered at the nearest of a few bucket sizes at or above the requested size
 /// and scaled when drawn, so a caption with many sizes still shares few bitmaps. Glyphs are
 /// packed on shelves. When the atlas is full it starts over empty and counts a new generation;
-/// callers lay text out again when the generation changed. The owner uploads the pixels when
-/// `Dirty()` says so.
+/// callers lay text out again when the generation changed. The owner uploads the rows `Dirty()`
+/// names; a new atlas is all zero, as a texture made without pixels is, so it starts clean.
 class GlyphAtlas {
 public:
     /// An atlas of `size`×`size` pixels for `face`.
@@ -45,9 +45,11 @@ public:
     /// The coverage bytes, row by row from the top.
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     /// True when pixels changed since the last MarkUploaded.
-    bool Dirty() const { return dirty; }
+    bool Dirty() const { return dirtyBegin < dirtyEnd; }
+    /// The rows [first, second) that hold every pixel changed since the last MarkUploaded.
+    std::pair<int, int> DirtyRows() const { return {dirtyBegin, dirtyEnd}; }
     /// Records that the texture holds the current pixels.
-    void MarkUploaded() { dirty = false; }
+    void MarkUploaded() { dirtyBegin = dirtyEnd = 0; }
     /// Counts how often the atlas started over.
     int Generation() const { return generation; }
     /// Number of glyphs packed.
@@ -62,7 +64,7 @@ private:
     std::vector<std::uint8_t> pixels;
     std::map<std::pair<char32_t, int>, AtlasGlyph> glyphs;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
-    bool dirty = true;
+    int dirtyBegin = 0, dirtyEnd = 0;
     int generation = 0;
 };
 

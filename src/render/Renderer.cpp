@@ -38,7 +38,8 @@ enum Attribute : GLuint {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    if (!ready) return;
+    // The buffers exist from the meshes part on, whether or not the programs linked.
+    if (!uiVao) return;
     gl.DeleteVertexArrays(1, &uiVao);
     GLuint buffers[2] = {uiVertexBuffer, uiIndexBuffer};
     gl.DeleteBuffers(2, buffers);
@@ -60,8 +61,7 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
 }
 
 const char* Renderer::InitPartName(int part) {
-    static constexpr const char* kNames[kInitParts] = {
-        "font", "mesh program", "shadow program", "shadow apply program", "ui program", "meshes"};
+    static constexpr const char* kNames[kInitParts] = {"font", "programs", "meshes", "programs linked"};
     return part >= 0 && part < kInitParts ? kNames[part] : "?";
 }
 
@@ -74,8 +74,14 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
         samples = SamplesFor(rendererName);
         return true;
     }
-    if (part < kInitParts - 1) return BuildProgram(part - 1, dialect, error);
-    return SetUpBuffers(error);
+    if (part == 1) {
+        BeginPrograms(dialect);
+        return true;
+    }
+    if (part == 2) return SetUpBuffers(error);
+    if (!FinishPrograms(error)) return false;
+    ready = true;
+    return true;
 }
 
 bool Renderer::SetUpBuffers(std::string& error) {
@@ -89,8 +95,16 @@ bool Renderer::SetUpBuffers(std::string& error) {
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
     gl.TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
-    // The atlas is uploaded by the first draw with text, which rasterises glyphs into it anyway:
-    // an upload of the empty atlas here cost the start-up a copy of its 4 MB.
+    // Draws upload only the rows glyphs were rasterised into, so the texture starts as zero as the
+    // new atlas. WebGL zeroes a texture made without pixels, which saves the page a copy of 4 MB;
+    // a native driver leaves it undefined.
+#ifdef __EMSCRIPTEN__
+    const void* zeros = nullptr;
+#else
+    const void* zeros = atlas->Pixels().data();
+#endif
+    gl.TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kR8), atlas->Size(), atlas->Size(), 0, Gl::kRed,
+                  Gl::kUnsignedByte, zeros);
 
     gl.GenVertexArrays(1, &uiVao);
     gl.BindVertexArray(uiVao);
@@ -113,41 +127,35 @@ bool Renderer::SetUpBuffers(std::string& error) {
         error = "GL error " + std::to_string(e) + " while setting up the renderer";
         return false;
     }
-    ready = true;
     return true;
 }
 
-bool Renderer::BuildProgram(int which, GlDialect dialect, std::string& error) {
+void Renderer::BeginPrograms(GlDialect dialect) {
     using namespace RenderShaders;
-    switch (which) {
-        case 0:
-            return meshProgram.Build(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
-                                     {{kPosition, "aPosition"},
-                                      {kNormal, "aNormal"},
-                                      {kModel0, "aModel0"},
-                                      {kModel0 + 1, "aModel1"},
-                                      {kModel0 + 2, "aModel2"},
-                                      {kModel0 + 3, "aModel3"},
-                                      {kNormal0, "aNormal0"},
-                                      {kNormal0 + 1, "aNormal1"},
-                                      {kNormal0 + 2, "aNormal2"},
-                                      {kColor, "aColor"}},
-                                     error);
-        case 1:
-            return shadowProgram.Build(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
-                                       {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error);
-        case 2:
-            return shadowApplyProgram.Build(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
-                                            {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}}, error);
-        default:
-            return uiProgram.Build(gl, dialect, "ui", kUiVertex, kUiFragment,
-                                   {{kUiPosition, "aPosition"},
-                                    {kUiUv, "aUv"},
-                                    {kUiColor, "aColor"},
-                                    {kUiShape, "aShape"},
-                                    {kUiMode, "aMode"}},
-                                   error);
-    }
+    meshProgram.Begin(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
+                      {{kPosition, "aPosition"},
+                       {kNormal, "aNormal"},
+                       {kModel0, "aModel0"},
+                       {kModel0 + 1, "aModel1"},
+                       {kModel0 + 2, "aModel2"},
+                       {kModel0 + 3, "aModel3"},
+                       {kNormal0, "aNormal0"},
+                       {kNormal0 + 1, "aNormal1"},
+                       {kNormal0 + 2, "aNormal2"},
+                       {kColor, "aColor"}});
+    shadowProgram.Begin(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
+                        {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}});
+    shadowApplyProgram.Begin(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
+                             {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}});
+    uiProgram.Begin(
+        gl, dialect, "ui", kUiVertex, kUiFragment,
+        {{kUiPosition, "aPosition"}, {kUiUv, "aUv"}, {kUiColor, "aColor"}, {kUiShape, "aShape"}, {kUiMode, "aMode"}});
+}
+
+bool Renderer::FinishPrograms(std::string& error) {
+    for (ShaderProgram* program : {&meshProgram, &shadowProgram, &shadowApplyProgram, &uiProgram})
+        if (!program->Finish(error)) return false;
+    return true;
 }
 
 void Renderer::BuildMeshes() {
@@ -170,10 +178,11 @@ void Renderer::BuildMeshes() {
 
 void Renderer::UploadGlyphs() {
     if (!atlas->Dirty()) return;
+    const auto [first, end] = atlas->DirtyRows();
     gl.BindTexture(Gl::kTexture2D, glyphTexture);
     gl.PixelStorei(Gl::kUnpackAlignment, 1);
-    gl.TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kR8), atlas->Size(), atlas->Size(), 0, Gl::kRed,
-                  Gl::kUnsignedByte, atlas->Pixels().data());
+    gl.TexSubImage2D(Gl::kTexture2D, 0, 0, first, atlas->Size(), end - first, Gl::kRed, Gl::kUnsignedByte,
+                     atlas->Pixels().data() + static_cast<std::size_t>(first) * atlas->Size());
     atlas->MarkUploaded();
 }
 
@@ -289,6 +298,59 @@ void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
     gl.BindVertexArray(0);
 }
 
+void Renderer::ListWorldUi(glm::vec2 size) {
+    ui.Begin(&font, atlas.get());
+    const float tanHalf = std::tan(glm::radians(scene.camera->fieldOfView) * 0.5f);
+    const glm::vec3 eye = scene.camera->transform->Position();
+    for (const WorldLabel& label : scene.labels) {
+        // Roughly how many pixels one size unit covers where the label stands.
+        float unit = 0.01f * glm::length(glm::vec3(label.model[1]));
+        float pixelsPerWorld =
+            scene.camera->orthographic
+                ? size.y / (2.0f * scene.camera->orthographicSize)
+                : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
+        ui.AddWorldLabel(label, unit * pixelsPerWorld);
+    }
+    for (const WorldSprite& sprite : scene.sprites) ui.AddWorldSprite(sprite);
+}
+
+void Renderer::ListCanvases(glm::vec2 size) {
+    ui.Begin(&font, atlas.get(), &sprites);
+    for (const Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);
+}
+
+void Renderer::GatherUnloaded() {
+    for (const UiBatch& b : ui.Batches())
+        if (b.texture && !textures.Holds(*b.texture) &&
+            std::find(unloaded.begin(), unloaded.end(), *b.texture) == unloaded.end())
+            unloaded.push_back(*b.texture);
+}
+
+bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
+    if (!ready) return false;
+    if (!listed) {
+        scene.Build(world, world.GetSystem<ProceduralAnimation>());
+        target.Resize(gl, drawableSize, samples);
+        const glm::vec2 size(target.Size());
+        if (scene.camera) {
+            ListWorldUi(size);
+            GatherUnloaded();
+        }
+        ListCanvases(size);
+        GatherUnloaded();
+        listed = true;
+        return true;
+    }
+    if (!unloaded.empty()) {
+        textures.Get(unloaded.back());
+        unloaded.pop_back();
+        return true;
+    }
+    UploadGlyphs();
+    listed = false;
+    return false;
+}
+
 FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     FrameStats stats;
     if (!ready) return stats;
@@ -324,26 +386,13 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         gl.DepthMask(1);
         gl.Disable(Gl::kBlend);
 
-        ui.Begin(&font, atlas.get());
-        const float tanHalf = std::tan(glm::radians(scene.camera->fieldOfView) * 0.5f);
-        const glm::vec3 eye = scene.camera->transform->Position();
-        for (const WorldLabel& label : scene.labels) {
-            // Roughly how many pixels one size unit covers where the label stands.
-            float unit = 0.01f * glm::length(glm::vec3(label.model[1]));
-            float pixelsPerWorld =
-                scene.camera->orthographic
-                    ? size.y / (2.0f * scene.camera->orthographicSize)
-                    : size.y / (2.0f * std::max(glm::length(glm::vec3(label.model[3]) - eye), 0.1f) * tanHalf);
-            ui.AddWorldLabel(label, unit * pixelsPerWorld);
-        }
-        for (const WorldSprite& sprite : scene.sprites) ui.AddWorldSprite(sprite);
+        ListWorldUi(size);
         DrawUi(viewProj, true);
         stats.instances = scene.InstanceCount();
         stats.uiQuads += ui.QuadCount();
     }
 
-    ui.Begin(&font, atlas.get(), &sprites);
-    for (const Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);
+    ListCanvases(size);
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();
 

@@ -62,10 +62,11 @@ public:
     /// `fontFile`; false and `error` set when any of it fails. The sample count follows the
     /// driver's renderer (SamplesFor) until SetSamples forces one.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
-    /// Init's parts, for a shell that spreads them over frames: the font and GL's entry points,
-    /// each of the four programs (compiling and linking one is the costly GL call), then the
-    /// meshes, textures and glyph atlas.
-    static constexpr int kInitParts = 6;
+    /// Init's parts, for a shell that spreads them over frames: the font and GL's entry points;
+    /// the four programs handed to the driver to compile and link; the meshes, textures and
+    /// glyph atlas; the programs' link results. Asking for a result waits for the driver's
+    /// work, so a browser, whose GPU process compiles meanwhile, runs other steps in between.
+    static constexpr int kInitParts = 4;
     /// The part's name as a start-up timing shows it ("font", "mesh program", ...).
     static const char* InitPartName(int part);
     /// Runs part `part` of Init; the parts run once each, from 0 in order, with the same
@@ -79,6 +80,12 @@ public:
     const std::string& RendererName() const { return rendererName; }
     /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
     FrameStats Render(World& world, glm::ivec2 drawableSize);
+    /// Readies, one piece per call, what a frame of `world` at `drawableSize` would draw, for a
+    /// shell that spreads a first frame's work over frames: the frame buffer and the frame's
+    /// lists (laying its text out and rasterising its glyphs); each sprite picture it shows that
+    /// is not loaded yet; the glyphs' upload. True while pieces remain. Draws nothing; a Render
+    /// of the same picture then finds it all done.
+    bool Prepare(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top.
     std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
     /// Size of the last frame.
@@ -101,7 +108,8 @@ private:
         glm::vec4 b;
     };
 
-    bool BuildProgram(int which, GlDialect dialect, std::string& error);
+    void BeginPrograms(GlDialect dialect);
+    bool FinishPrograms(std::string& error);
     bool SetUpBuffers(std::string& error);
     void BuildMeshes();
     void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
@@ -109,6 +117,12 @@ private:
     void DrawShadows(const glm::mat4& viewProj);
     void DrawUi(const glm::mat4& matrix, bool depthTested);
     void UploadGlyphs();
+    /// The world's labels and sprites into `ui`, for a frame of `size` pixels (scene built).
+    void ListWorldUi(glm::vec2 size);
+    /// The canvases into `ui`.
+    void ListCanvases(glm::vec2 size);
+    /// Adds the textures of `ui`'s batches that are not loaded to `unloaded`.
+    void GatherUnloaded();
 
     GlApi gl;
     ShaderProgram meshProgram, shadowProgram, shadowApplyProgram, uiProgram;
@@ -125,6 +139,9 @@ private:
     UiDrawList ui;
     std::vector<InstanceRecord> records;
     std::vector<BlobRecord> blobs;
+    /// Prepare's pictures still to load; `listed` once its lists are made.
+    std::vector<std::string> unloaded;
+    bool listed = false;
     int samples = kHardwareSamples;
     std::string rendererName;
     bool ready = false;

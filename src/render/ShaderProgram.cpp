@@ -5,7 +5,11 @@
 namespace Engine {
 
 ShaderProgram::~ShaderProgram() {
-    if (gl && program) gl->DeleteProgram(program);
+    if (!gl) return;
+    // Begun and never finished: the shaders are still there.
+    if (vertexShader) gl->DeleteShader(vertexShader);
+    if (fragmentShader) gl->DeleteShader(fragmentShader);
+    if (program) gl->DeleteProgram(program);
 }
 
 std::string ShaderProgram::Header(GlDialect dialect) {
@@ -13,51 +17,66 @@ std::string ShaderProgram::Header(GlDialect dialect) {
     return "#version 330 core\n";
 }
 
-GLuint ShaderProgram::Compile(GLenum stage, const std::string& source, std::string& error) {
+GLuint ShaderProgram::Compile(GLenum stage, const std::string& source) {
     GLuint shader = gl->CreateShader(stage);
     const char* text = source.c_str();
     gl->ShaderSource(shader, 1, &text, nullptr);
     gl->CompileShader(shader);
+    return shader;
+}
+
+std::string ShaderProgram::CompileFailure(GLuint shader, GLenum stage) {
     GLint ok = 0;
     gl->GetShaderiv(shader, Gl::kCompileStatus, &ok);
-    if (ok) return shader;
+    if (ok) return {};
     GLint length = 0;
     gl->GetShaderiv(shader, Gl::kInfoLogLength, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     gl->GetShaderInfoLog(shader, length, nullptr, log.data());
-    error = name + (stage == Gl::kVertexShader ? " vertex" : " fragment") + " shader: " + log.c_str();
-    gl->DeleteShader(shader);
-    return 0;
+    return name + (stage == Gl::kVertexShader ? " vertex" : " fragment") + " shader: " + log.c_str();
 }
 
 bool ShaderProgram::Build(GlApi& api, GlDialect dialect, const std::string& programName, const std::string& vertexBody,
                           const std::string& fragmentBody,
                           const std::vector<std::pair<GLuint, const char*>>& attributes, std::string& error) {
+    Begin(api, dialect, programName, vertexBody, fragmentBody, attributes);
+    return Finish(error);
+}
+
+void ShaderProgram::Begin(GlApi& api, GlDialect dialect, const std::string& programName, const std::string& vertexBody,
+                          const std::string& fragmentBody,
+                          const std::vector<std::pair<GLuint, const char*>>& attributes) {
     gl = &api;
     name = programName;
     const std::string header = Header(dialect);
-    GLuint vs = Compile(Gl::kVertexShader, header + vertexBody, error);
-    if (!vs) return false;
-    GLuint fs = Compile(Gl::kFragmentShader, header + fragmentBody, error);
-    if (!fs) {
-        gl->DeleteShader(vs);
-        return false;
-    }
+    vertexShader = Compile(Gl::kVertexShader, header + vertexBody);
+    fragmentShader = Compile(Gl::kFragmentShader, header + fragmentBody);
     program = gl->CreateProgram();
-    gl->AttachShader(program, vs);
-    gl->AttachShader(program, fs);
+    gl->AttachShader(program, vertexShader);
+    gl->AttachShader(program, fragmentShader);
     for (const auto& [location, attribute] : attributes) gl->BindAttribLocation(program, location, attribute);
     gl->LinkProgram(program);
-    gl->DeleteShader(vs);
-    gl->DeleteShader(fs);
+}
+
+bool ShaderProgram::Finish(std::string& error) {
     GLint ok = 0;
     gl->GetProgramiv(program, Gl::kLinkStatus, &ok);
+    // A stage that failed to compile fails the link too; its own log says why.
+    if (!ok) {
+        error = CompileFailure(vertexShader, Gl::kVertexShader);
+        if (error.empty()) error = CompileFailure(fragmentShader, Gl::kFragmentShader);
+        if (error.empty()) {
+            GLint length = 0;
+            gl->GetProgramiv(program, Gl::kInfoLogLength, &length);
+            std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+            gl->GetProgramInfoLog(program, length, nullptr, log.data());
+            error = name + " program: " + log.c_str();
+        }
+    }
+    gl->DeleteShader(vertexShader);
+    gl->DeleteShader(fragmentShader);
+    vertexShader = fragmentShader = 0;
     if (ok) return true;
-    GLint length = 0;
-    gl->GetProgramiv(program, Gl::kInfoLogLength, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    gl->GetProgramInfoLog(program, length, nullptr, log.data());
-    error = name + " program: " + log.c_str();
     gl->DeleteProgram(program);
     program = 0;
     return false;

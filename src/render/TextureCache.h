@@ -23,6 +23,8 @@ public:
     void Init(GlApi& gl);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
+    /// Whether `file`'s texture is loaded (or was tried and is drawn plain).
+    bool Holds(const std::string& file) const { return textures.count(file) > 0; }
     /// A 1×1 white texture.
     GLuint White();
     /// Number of textures held (the white one included once made).

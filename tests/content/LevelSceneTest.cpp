@@ -1,3 +1,4 @@
+#include "LevelAssets.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +21,6 @@
 #include "game/vehicles/Vehicle.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,17 +29,8 @@ namespace Lumo::Scripts {
 namespace {
 
 // Every level scene of the game's own assets, checked as the game loads and plays it.
-const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
-
-std::vector<std::string> LevelFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets + "/scenes")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Level_", 0) == 0 && entry.path().extension() == ".json") files.push_back(name);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using Tools::LevelAssets::kAssets;
+using Tools::LevelAssets::LevelFiles;
 
 // The seats a vehicle needs for its box, as docs/level-geometry.md gives them.
 int SeatsForBox(const glm::vec3& size) {

@@ -2,13 +2,5 @@
 
 #include "TestSetup.h"
 #include "bot/BotSetup.h"
-#include "engine/setup/EngineSetup.h"
-#include "game/setup/GameSetup.h"
 
-void SetUpTestProgram() {
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Lumo::Bot::InstallBotSystems();
-}
+void SetUpTestProgram() { Lumo::Bot::SetUpBotProgram(); }

@@ -4,6 +4,7 @@
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
@@ -103,6 +104,30 @@ export async function launchBrowser() {
     executablePath: findChromium(), headless: true, args,
     ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+/**
+ * Starts the page server and the browser before the tests of the enclosing describe and stops
+ * both after them; returns { server, browser }, whose fields are set while those tests run.
+ */
+export function serverAndBrowser() {
+  const running = { server: null, browser: null };
+  before(async () => {
+    running.server = await startServer();
+    try {
+      running.browser = await launchBrowser();
+    } catch (error) {
+      // A browser that refuses to start must not leave the page server running.
+      await running.server.stop();
+      running.server = null;
+      throw error;
+    }
+  });
+  after(async () => {
+    if (running.browser) await running.browser.close();
+    if (running.server) await running.server.stop();
+  });
+  return running;
 }
 
 /** A phone-sized page with touch; console lines are collected in `page.lines`. */

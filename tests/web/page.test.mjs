@@ -8,11 +8,11 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, repoRoot, siteDir, startServer,
+  buildDir, canvasBox, dumpOne, openPhone, probe, repoRoot, serverAndBrowser, siteDir, startServer,
   tapTutorialVehicle, until, waitReady, winTutorial, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
@@ -44,28 +44,10 @@ function cacheOf(site) {
 }
 
 describe('the browser build as a web app', { skip: skip || false }, () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    try {
-      browser = await launchBrowser();
-    } catch (error) {
-      // A browser that refuses to start must not leave the page server running.
-      await server.stop();
-      server = null;
-      throw error;
-    }
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-  });
+  const web = serverAndBrowser();
 
   test('the site is sent compressed, with its types and the cache headers its service worker needs', async () => {
-    const origin = new URL(server.url).origin;
+    const origin = new URL(web.server.url).origin;
     const year = 'public, max-age=31536000, immutable';
     const cases = [
       ['lumopark.html', 'text/html; charset=utf-8', 'no-cache'],
@@ -102,9 +84,9 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
   });
 
   test('the page leaves zoom to the player, paints its title at once, loads with a real bar and starts quietly', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(`${server.url}?seed=7`);
+      await page.goto(`${web.server.url}?seed=7`);
       await waitReady(page);
       const looks = await page.evaluate(() => {
         const title = document.getElementById('title');
@@ -129,6 +111,17 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         ['Lumo Park', true, true, false], 'the title stays in the layout behind the canvas; the bar is gone');
       assert.ok(looks.paints.includes('first-contentful-paint'), 'the page has a contentful paint');
 
+      // The game was built in its steps, one per animation frame, in this order: the programs'
+      // link results asked for only after the world and its templates, the first frame's lists,
+      // pictures and glyphs made ahead of it.
+      const startup = (await probe(page, 'state')).startup.map((s) => s.step);
+      const templates = startup.filter((name) => name.startsWith('template '));
+      assert.ok(templates.length >= 10 && new Set(templates).size === templates.length, `templates: ${templates}`);
+      const ahead = startup.filter((name) => name === 'first frame ahead');
+      assert.ok(ahead.length >= 2, `the first frame's work was done ahead in steps: ${startup}`);
+      assert.deepEqual(startup, ['context', 'renderer: font', 'renderer: programs', 'renderer: meshes', 'world',
+        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ahead, 'first frame']);
+
       // The bar showed the bytes received of the bytes expected, rising to 1.
       const fractions = looks.load.fractions;
       assert.ok(fractions.length >= 3, `the bar moved: ${fractions}`);
@@ -140,7 +133,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       assert.equal(looks.load.expected, sizes.reduce((a, b) => a + b));
 
       // What a first visit moves: under 5 MB unpacked, about 0.75 MB as sent.
-      const ours = looks.resources.filter((r) => r.name.startsWith(new URL(server.url).origin));
+      const ours = looks.resources.filter((r) => r.name.startsWith(new URL(web.server.url).origin));
       const decoded = ours.reduce((sum, r) => sum + r.decoded, 0);
       const encoded = ours.reduce((sum, r) => sum + r.encoded, 0);
       assert.ok(decoded > 2_000_000 && decoded < 5_000_000, `${decoded} bytes unpacked`);
@@ -177,12 +170,12 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
   });
 
   test('on a phone with a notch the canvas fills the safe area, and its touches are the game\'s alone', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
       // A notch above and a home bar below, as the browser reports them to env(safe-area-inset-*).
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
-      await page.goto(`${server.url}?seed=7`);
+      await page.goto(`${web.server.url}?seed=7`);
       await waitReady(page);
       await page.evaluate(() => {
         window.lumoCancelled = [];
@@ -227,9 +220,9 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
   });
 
   test('the manifest makes the game installable, with the generated icons', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(server.url);
+      await page.goto(web.server.url);
       await waitReady(page);
       const manifest = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="manifest"]');
@@ -259,7 +252,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
   });
 
   test('a failed download says so in the game\'s language, and the retry button loads the game', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
       const wasm = siteFile(siteDir, /^lumopark\.[0-9a-f]{12}\.wasm$/);
       let refused = 0;
@@ -267,7 +260,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         ++refused;
         return route.abort('internetdisconnected');
       });
-      await page.goto(server.url);
+      await page.goto(web.server.url);
       await page.waitForFunction(() => window.lumoLoad && window.lumoLoad.failed, null, { timeout: WAIT });
       const shown = await page.evaluate(() => ({
         status: document.getElementById('status').textContent,
@@ -288,9 +281,9 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
   });
 
   test('a lost WebGL context shows a notice, and after its restore the level goes on where it was', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(`${server.url}?seed=7`);
+      await page.goto(`${web.server.url}?seed=7`);
       await waitReady(page);
       await tapTutorialVehicle(page, 0);
       // Without a GPU WebGL runs on SwiftShader, which rasterises on the CPU: one sample per pixel.
@@ -341,7 +334,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
     fs.mkdirSync(site);
     for (const name of fs.readdirSync(siteDir)) fs.copyFileSync(path.join(siteDir, name), path.join(site, name));
     let own = await startServer(site);
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
       const firstCache = cacheOf(site);
       await page.goto(`${own.url}?seed=7`);

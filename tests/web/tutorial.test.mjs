@@ -4,10 +4,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-  buildDir, canvasBox, dumpOne, launchBrowser, openPhone, probe, rgb, screenshot, screenUi, shareNear, startServer,
+  buildDir, canvasBox, dumpOne, openPhone, probe, rgb, screenshot, screenUi, serverAndBrowser, shareNear,
   tapTutorialVehicle, until, waitReady, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
@@ -17,30 +17,12 @@ const shots = path.join(buildDir, 'browser-test');
 if (!skip) fs.mkdirSync(shots, { recursive: true });
 
 describe('the browser build', { skip: skip || false }, () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    server = await startServer();
-    try {
-      browser = await launchBrowser();
-    } catch (error) {
-      // A browser that refuses to start must not leave the page server running.
-      await server.stop();
-      server = null;
-      throw error;
-    }
-  });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-  });
+  const web = serverAndBrowser();
 
   test('the tutorial is won by tapping its vehicles, and the counter survives a reload', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(`${server.url}?seed=7`);
+      await page.goto(`${web.server.url}?seed=7`);
       await waitReady(page);
       assert.equal((await probe(page, 'scene')).name, 'Level_01');
       assert.ok(page.lines.some((line) => line.startsWith('lumopark: drawing with WebGL 2')), page.lines.join('\n'));
@@ -96,9 +78,9 @@ describe('the browser build', { skip: skip || false }, () => {
   });
 
   test('a damaged saved entry is set aside with one warning and the rest is kept', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(server.url);
+      await page.goto(web.server.url);
       await waitReady(page);
       await page.evaluate(() => {
         localStorage.setItem('LumoPark/TotalCoins', '{oops');
@@ -126,13 +108,13 @@ describe('the browser build', { skip: skip || false }, () => {
   });
 
   test('on a screen of pixel ratio 3 the drawing buffer has twice the CSS pixels and taps land', async () => {
-    const context = await browser.newContext({
+    const context = await web.browser.newContext({
       viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3,
     });
     try {
       const page = await context.newPage();
       page.lines = [];
-      await page.goto(`${server.url}?seed=7`);
+      await page.goto(`${web.server.url}?seed=7`);
       await waitReady(page);
       const state = await probe(page, 'state');
       assert.deepEqual(state.canvas, { css: [390, 844], pixels: [780, 1688] });
@@ -153,9 +135,9 @@ describe('the browser build', { skip: skip || false }, () => {
   });
 
   test('a bad page option stops the start and says why on the page', async () => {
-    const { context, page } = await openPhone(browser);
+    const { context, page } = await openPhone(web.browser);
     try {
-      await page.goto(`${server.url}?seed=7&colour=blue`);
+      await page.goto(`${web.server.url}?seed=7&colour=blue`);
       await page.waitForFunction(() => Boolean(window.lumoError), null, { timeout: WAIT });
       const shown = await page.evaluate(() => ({
         error: window.lumoError,
@@ -170,9 +152,9 @@ describe('the browser build', { skip: skip || false }, () => {
   });
 
   test('the canvas follows the viewport as a portrait column, and a click or a tap is one press', async () => {
-    const { context, page } = await openPhone(browser, { width: 1280, height: 720 });
+    const { context, page } = await openPhone(web.browser, { width: 1280, height: 720 });
     try {
-      await page.goto(server.url);
+      await page.goto(web.server.url);
       await waitReady(page);
       const cases = [
         { viewport: { width: 1280, height: 720 }, css: [540, 720], left: 370 },

@@ -11,11 +11,9 @@
 #include "bot/LevelSession.h"
 #include "engine/log/Log.h"
 #include "engine/serial/SceneLoader.h"
-#include "engine/setup/EngineSetup.h"
 #include "engine/store/AtomicFile.h"
 #include "game/level/LevelDesignCommands.h"
 #include "game/level/VehicleController.h"
-#include "game/setup/GameSetup.h"
 #include "game/vehicles/Vehicle.h"
 
 #include <cstdio>
@@ -325,11 +323,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Log::SetEcho(false);
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Lumo::Bot::InstallBotSystems();
+    Lumo::Bot::SetUpBotProgram();
     if (a.command == "validate") return Validate(a);
     if (a.command == "deal" || a.command == "changecolor") return Deal(a);
     if (a.command == "render") return Render(a, argv[0]);

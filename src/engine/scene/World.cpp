@@ -98,14 +98,11 @@ void World::EndOfFrame() {
     prefs->Flush();
 }
 
-bool World::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
-    // Held before the call: the work may destroy the component (a scene load) and then fail.
-    const LifeRecordPtr life = component ? component->Life() : nullptr;
-    const ComponentType* type = component ? component->Type() : nullptr;
-    auto describe = [&] {
-        if (life && life->alive) return component->Describe();
-        return (life ? life->name : std::string("?")) + " (" + (type ? type->name : std::string("?")) + ")";
-    };
+namespace {
+
+// Runs `fn`; what escapes it is logged as an error in `describe()` (asked only then) and `what`.
+template <typename Describe>
+bool RunGuarded(const Describe& describe, const char* what, const std::function<void()>& fn) {
     try {
         fn();
         return true;
@@ -117,21 +114,26 @@ bool World::Guard(const Component* component, const char* what, const std::funct
     return false;
 }
 
+}  // namespace
+
+bool World::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
+    // Held before the call: the work may destroy the component (a scene load) and then fail.
+    const LifeRecordPtr life = component ? component->Life() : nullptr;
+    const ComponentType* type = component ? component->Type() : nullptr;
+    auto describe = [&] {
+        if (life && life->alive) return component->Describe();
+        return (life ? life->name : std::string("?")) + " (" + (type ? type->name : std::string("?")) + ")";
+    };
+    return RunGuarded(describe, what, fn);
+}
+
 bool World::Guard(const GameObject* object, const char* what, const std::function<void()>& fn) {
     const LifeRecordPtr life = object ? object->Life() : nullptr;
     auto describe = [&] {
         if (life && life->alive) return object->Path();
         return life ? life->name : std::string("?");
     };
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("Error in " + describe() + " " + what + ": " + e.what());
-    } catch (...) {
-        Log::Error("Error in " + describe() + " " + what + ": unknown error");
-    }
-    return false;
+    return RunGuarded(describe, what, fn);
 }
 
 void World::ActivateComponent(Component& c) {

@@ -69,7 +69,11 @@ private:
 }  // namespace
 
 bool JsonReader::Parse(std::istream& in, nlohmann::json& out, std::string& error) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In blocks: a character at a time through the stream costs more than the parse in the
+    // browser build, where each call out of a function that can unwind goes through JavaScript.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
     return Parse(text, out, error);
 }
 

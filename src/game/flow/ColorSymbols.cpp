@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 #include <limits>
-#include <unordered_set>
 
 namespace Lumo::Scripts {
 
@@ -129,12 +128,15 @@ void ColorSymbols::Refresh() {
                     passengers.push_back({p.Raw(), AddSymbol(*p.Raw(), false)});
     }
     for (Marked& m : vehicles) Update(m, static_cast<Vehicle*>(m.owner.Raw())->vehicleColor, shown);
-    // Only passengers still waiting show theirs; a boarded one sits in a vehicle that shows it.
-    std::unordered_set<const Engine::Component*> waiting;
-    if (PlayerManager::instance.Alive())
-        for (const Engine::Ref<Player>& p : PlayerManager::instance->playersInScene) waiting.insert(p.Raw());
+    // Only passengers still waiting show theirs; a boarded one sits in a vehicle that shows it. The
+    // list is kept between frames, so a settled frame allocates nothing.
+    waiting.clear();
+    if (shown && PlayerManager::instance.Alive())
+        for (const Engine::Ref<Player>& p : PlayerManager::instance->playersInScene) waiting.push_back(p.Raw());
+    std::sort(waiting.begin(), waiting.end());
     for (Marked& m : passengers)
-        Update(m, static_cast<Player*>(m.owner.Raw())->color, shown && waiting.count(m.owner.Raw()) > 0);
+        Update(m, static_cast<Player*>(m.owner.Raw())->color,
+               std::binary_search(waiting.begin(), waiting.end(), m.owner.Raw()));
 }
 
 }  // namespace Lumo::Scripts

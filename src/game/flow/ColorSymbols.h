@@ -82,6 +82,8 @@ private:
     bool shown = false;
     std::vector<Marked> vehicles;
     std::vector<Marked> passengers;
+    /// The passengers waiting in the queue, sorted; refilled by every refresh while shown.
+    std::vector<const Engine::Component*> waiting;
 };
 
 }  // namespace Lumo::Scripts

@@ -113,26 +113,44 @@ void WebApp::PlanStart() {
         plan.push_back({GameStart::NameOf(step), [this, step](std::string& error) { return start.Run(step, error); }});
     };
     gameStep(GameStart::Step::Surface);
-    // Compiling and linking a GL program is the costly call: one per frame.
-    for (int part = 0; part < Renderer::kInitParts; ++part)
+    auto rendererPart = [this](int part) {
         plan.push_back({std::string("renderer: ") + Renderer::InitPartName(part),
                         [this, part](std::string& error) { return start.BuildRenderer(part, error); }});
+    };
+    // The GPU process compiles and links the programs while the world and its templates are
+    // built; asking for the link results any sooner would wait for it.
+    for (int part = 0; part < Renderer::kInitParts - 1; ++part) rendererPart(part);
     plan.push_back({GameStart::NameOf(GameStart::Step::World), [this](std::string& error) {
                         if (!start.Run(GameStart::Step::World, error)) return false;
                         PlanTemplates();
                         return true;
                     }});
+    rendererPart(Renderer::kInitParts - 1);
     gameStep(GameStart::Step::Sound);
     gameStep(GameStart::Step::Scene);
-    // The scene's objects start in their first update; the first frame then only draws it.
+    // The scene's objects start in their first update; the first frame's lists, pictures and
+    // glyphs are made in steps of their own, so that frame then only draws.
     plan.push_back({"first update", [this](std::string&) {
                         world->Process(1.0 / 60.0);
                         return true;
                     }});
+    plan.push_back(FrameAhead());
+}
+
+WebApp::PlannedStep WebApp::FrameAhead() {
+    return {"first frame ahead", [this](std::string&) {
+                if (canvas->Fit()) input->UpdateScreenSize();
+                if (renderer->Prepare(*world, canvas->DrawableSize())) PlanNext({FrameAhead()});
+                return true;
+            }};
+}
+
+void WebApp::PlanNext(const std::vector<PlannedStep>& ahead) {
+    plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(steps.size()) + 1, ahead.begin(), ahead.end());
 }
 
 void WebApp::PlanTemplates() {
-    // After the world step, before the sound: file templates are built once for the whole run, so
+    // Right after the world step: file templates are built once for the whole run, so
     // the first scene's load then finds them built. A broken one is reported by the scene that
     // uses it, as it would be without this.
     std::vector<PlannedStep> ahead;
@@ -141,7 +159,7 @@ void WebApp::PlanTemplates() {
                              world->Assets().Template(file);
                              return true;
                          }});
-    plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(steps.size()) + 1, ahead.begin(), ahead.end());
+    PlanNext(ahead);
 }
 
 bool WebApp::RunStep(std::string& error) {

@@ -69,8 +69,8 @@ public:
 
     /// What one start-up step cost.
     struct StartStep {
-        /// The step's name ("context", "renderer: mesh program", "world", "template Car",
-        /// "sound", "scene", "first update", "first frame").
+        /// The step's name ("context", "renderer: programs", "world", "template Car",
+        /// "sound", "scene", "first update", "first frame ahead", "first frame").
         std::string name;
         /// Milliseconds it took on the main thread.
         double ms;
@@ -112,6 +112,11 @@ private:
 
     void PlanStart();
     void PlanTemplates();
+    /// Plans `ahead` to run right after the step running now, in their order.
+    void PlanNext(const std::vector<PlannedStep>& ahead);
+    /// A step of the first frame's work done ahead of it (Renderer::Prepare), which plans the
+    /// next one while pieces remain.
+    PlannedStep FrameAhead();
     bool RunStep(std::string& error);
     bool Starting() const { return steps.size() < plan.size(); }
     GameStart::Steps StartSequence();

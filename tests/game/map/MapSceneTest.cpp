@@ -16,10 +16,13 @@
 #include "game/map/LevelMapInstantiator.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Map {
 namespace {
@@ -28,17 +31,33 @@ namespace {
 // content; the test reaches its parts through the map's own references.
 const std::string kAssets = LUMO_TEST_FIXTURES "/../../assets";
 
-TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
+// The game's map scene opened on saved settings and played for a tenth of a second, its sounds
+// recorded.
+struct GamesMap {
     Engine::World world{Engine::WorldOptions{kAssets, ""}};
-    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
-    Engine::SimDriver driver(world);
-    world.Prefs().SetInt("LVLPRGRS", 21);
-    world.Prefs().SetInt("RoadLevel", 20);
-    world.Prefs().SetInt("TotalCoins", 10);
+    Engine::SimDriver driver{world};
+    std::size_t logMark = 0;
+
+    GamesMap() { world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>()); }
+
+    /// Saves each of `prefs` as a whole number, opens the map and plays it; false when the scene
+    /// does not load. Lines() holds what the log wrote from the load on.
+    bool Open(std::initializer_list<std::pair<const char*, int>> prefs) {
+        for (const auto& [key, value] : prefs) world.Prefs().SetInt(key, value);
+        logMark = Engine::Log::Count();
+        if (!world.LoadSceneNow(1).empty()) return false;
+        driver.Step(0.1);
+        return true;
+    }
+    std::vector<std::string> Lines() const { return Engine::Log::Since(logMark); }
+};
+
+TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
+    GamesMap map;
+    Engine::World& world = map.world;
+    Engine::SimDriver& driver = map.driver;
     ASSERT_EQ(world.Scenes().GetBuildIndexByScenePath("Assets/Map/Map"), 1);
-    const std::size_t mark = Engine::Log::Count();
-    ASSERT_TRUE(world.LoadSceneNow(1).empty());
-    driver.Step(0.1);
+    ASSERT_TRUE(map.Open({{"LVLPRGRS", 21}, {"RoadLevel", 20}, {"TotalCoins", 10}}));
 
     LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
     ASSERT_EQ(road.Rows().size(), 80u);
@@ -62,17 +81,14 @@ TEST(MapSceneTest, TheGamesMapBuildsItsRoadAndPaysOutTheGiftBox) {
     EXPECT_EQ(road.coins->GetText(), std::to_string(10 + box.coins));
     EXPECT_FALSE(box.gameObject->ActiveInHierarchy());
     EXPECT_EQ(road.gameObject->ChildCount(), 80u);
-    for (const std::string& line : Engine::Log::Since(mark)) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    for (const std::string& line : map.Lines()) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
 }
 
 TEST(MapSceneTest, ShowsTheStoresComplianceButtonsUnderTheGiftBox) {
-    Engine::World world{Engine::WorldOptions{kAssets, ""}};
-    world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
-    Engine::SimDriver driver(world);
-    world.Prefs().SetInt("LVLPRGRS", 21);
-    world.Prefs().SetInt("RoadLevel", 20);
-    ASSERT_TRUE(world.LoadSceneNow(1).empty());
-    driver.Step(0.1);
+    GamesMap map;
+    Engine::World& world = map.world;
+    Engine::SimDriver& driver = map.driver;
+    ASSERT_TRUE(map.Open({{"LVLPRGRS", 21}, {"RoadLevel", 20}}));
 
     // A returning player starts here, so the privacy policy is reachable from the map too; the
     // gift box panel lies over it while it is open.
@@ -112,14 +128,9 @@ std::string SpriteOf(const Engine::GameObject& row) {
 TEST(MapSceneTest, PassedCurrentAndLaterRowsLookApartTheRoadWindsThroughSceneryAndTheStartButtonCoversNoRow) {
     for (int level : {3, 12, 25}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        Engine::World world{Engine::WorldOptions{kAssets, ""}};
-        world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
-        Engine::SimDriver driver(world);
-        world.Prefs().SetInt("LVLPRGRS", level);
-        world.Prefs().SetInt("RoadLevel", level);
-        world.Prefs().SetInt("claim", 1);
-        ASSERT_TRUE(world.LoadSceneNow(1).empty());
-        driver.Step(0.1);
+        GamesMap map;
+        Engine::World& world = map.world;
+        ASSERT_TRUE(map.Open({{"LVLPRGRS", level}, {"RoadLevel", level}, {"claim", 1}}));
         LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
         const Engine::Rect screen{{0.0f, 0.0f}, world.System<Engine::PointerInput>().ScreenSize()};
         const Engine::Rect button = OnScreen(world, *road._playButton->gameObject);
@@ -166,14 +177,9 @@ TEST(MapSceneTest, PassedCurrentAndLaterRowsLookApartTheRoadWindsThroughSceneryA
 TEST(MapSceneTest, TheStoresCompliancePanelLiesOverNoRowOfTheRoad) {
     for (int level : {3, 12, 25}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        Engine::World world{Engine::WorldOptions{kAssets, ""}};
-        world.System<Engine::Audio>().SetOutput(std::make_unique<Engine::RecordingAudioOutput>());
-        Engine::SimDriver driver(world);
-        world.Prefs().SetInt("LVLPRGRS", level);
-        world.Prefs().SetInt("RoadLevel", level);
-        world.Prefs().SetInt("claim", 1);
-        ASSERT_TRUE(world.LoadSceneNow(1).empty());
-        driver.Step(0.1);
+        GamesMap map;
+        Engine::World& world = map.world;
+        ASSERT_TRUE(map.Open({{"LVLPRGRS", level}, {"RoadLevel", level}, {"claim", 1}}));
         LevelMapInstantiator& road = *LevelMapInstantiator::Instance();
         const Engine::Rect view = OnScreen(world, *road.gameObject->Parent());
         const Engine::GameObject* panel = world.Find("Canvas/Compliance");

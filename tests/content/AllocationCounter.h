@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Lumo::Tests {
+
+/// Counts the heap allocations of the test program it is linked into.
+///
+/// Its source replaces the global operator new, so every allocation of that program, the game's
+/// included, goes through the count. A test that promises a steady state without allocations
+/// reads the count before and after and compares.
+class AllocationCounter {
+public:
+    /// Allocations made so far by the whole program.
+    static long long Count();
+};
+
+}  // namespace Lumo::Tests
