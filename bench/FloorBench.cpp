@@ -102,7 +102,7 @@ void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
     }
     Engine::RenderTarget target;
     const glm::ivec2 size = app.Window().DrawableSize();
-    target.Resize(gl, size, app.GetRenderer().Samples());
+    target.Resize(gl, app.Window().Dialect(), size, app.GetRenderer().Samples());
     const glm::mat4 viewProj = scene.camera->ProjectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) *
                                scene.camera->ViewMatrix();
     gl.ResetCounters();

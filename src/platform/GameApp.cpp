@@ -129,13 +129,13 @@ bool GameApp::Frame(double dt) {
         std::fflush(stdout);
     }
 
-    // The last frame is presented too, so `--at 0` measures the start up to the first frame shown.
+    // The capture reads the frame before it is shown, as the window's buffer may be undefined
+    // after a swap. The last frame is presented too, so `--at 0` measures the start up to the
+    // first frame shown.
+    const bool last = options.at && world->Time() + 1e-9 >= *options.at;
+    if (last && !options.screenshot.empty() && !Capture()) exitCode = 1;
     window->Swap();
-    if (options.at && world->Time() + 1e-9 >= *options.at) {
-        if (!options.screenshot.empty() && !Capture()) exitCode = 1;
-        return false;
-    }
-    return true;
+    return !last;
 }
 
 double GameApp::QuietFor() const {

@@ -69,6 +69,7 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
                         std::string& error) {
     if (part == 0) {
         if (!font.Load(fontFile, error) || !gl.Load(loader, error)) return false;
+        glDialect = dialect;
         const GLubyte* name = gl.GetString(Gl::kRenderer);
         rendererName = name ? reinterpret_cast<const char*>(name) : "";
         samples = SamplesFor(rendererName);
@@ -86,7 +87,9 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
 
 bool Renderer::SetUpBuffers(std::string& error) {
     BuildMeshes();
-    textures.Init(gl);
+    // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first compiles,
+    // over a quarter of the start; MipChain makes the same bytes without.
+    textures.Init(gl, rendererName.find("llvmpipe") != std::string::npos);
     atlas = std::make_unique<GlyphAtlas>(font);
 
     gl.GenTextures(1, &glyphTexture);
@@ -330,7 +333,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
     if (!listed) {
         scene.Build(world, world.GetSystem<ProceduralAnimation>());
-        target.Resize(gl, drawableSize, samples);
+        target.Resize(gl, glDialect, drawableSize, samples);
         const glm::vec2 size(target.Size());
         if (scene.camera) {
             ListWorldUi(size);
@@ -356,7 +359,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     if (!ready) return stats;
     gl.ResetCounters();
     scene.Build(world, world.GetSystem<ProceduralAnimation>());
-    target.Resize(gl, drawableSize, samples);
+    target.Resize(gl, glDialect, drawableSize, samples);
     target.Bind();
     const glm::vec2 size(target.Size());
 

@@ -86,7 +86,8 @@ public:
     /// is not loaded yet; the glyphs' upload. True while pieces remain. Draws nothing; a Render
     /// of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
-    /// The last frame's pixels, RGBA rows from the top.
+    /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
+    /// frame (a swap may leave the window's buffer undefined).
     std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
     /// Size of the last frame.
     glm::ivec2 FrameSize() const { return target.Size(); }
@@ -143,6 +144,7 @@ private:
     std::vector<std::string> unloaded;
     bool listed = false;
     int samples = kHardwareSamples;
+    GlDialect glDialect = GlDialect::Es30;
     std::string rendererName;
     bool ready = false;
 };

@@ -4,7 +4,6 @@
 #include "render/MipChain.h"
 
 #include <stb/stb_image.h>
-#include <vector>
 
 namespace Engine {
 
@@ -13,7 +12,10 @@ TextureCache::~TextureCache() {
     for (auto& [file, id] : textures) gl->DeleteTextures(1, &id);
 }
 
-void TextureCache::Init(GlApi& api) { gl = &api; }
+void TextureCache::Init(GlApi& api, bool own) {
+    gl = &api;
+    ownMipmaps = own;
+}
 
 GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
     GLuint id = 0;
@@ -23,10 +25,9 @@ GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba);
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
-    // They are made here rather than by glGenerateMipmap, which a software rasteriser runs as a
-    // draw whose shaders it first compiles: over a third of the start-up's first frame.
+    if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
     MipChain::Level level;
-    for (int index = 1; width > 1 || height > 1; ++index) {
+    for (int index = 1; ownMipmaps && (width > 1 || height > 1); ++index) {
         level = MipChain::Next(width, height, rgba);
         width = level.width;
         height = level.height;
@@ -58,14 +59,15 @@ GLuint TextureCache::Get(const std::string& file) {
         Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
         return textures[file] = White();
     }
-    std::vector<unsigned char> premultiplied(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    for (std::size_t i = 0; i < premultiplied.size(); i += 4) {
-        unsigned a = premultiplied[i + 3];
-        for (int c = 0; c < 3; ++c)
-            premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+    // In place: a copy of the sprite atlas costs the first frame a few milliseconds of fresh pages.
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        unsigned a = pixels[i + 3];
+        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<unsigned char>((pixels[i + c] * a + 127) / 255);
     }
-    return textures[file] = Upload(w, h, premultiplied.data());
+    const GLuint id = Upload(w, h, pixels);
+    stbi_image_free(pixels);
+    return textures[file] = id;
 }
 
 }  // namespace Engine

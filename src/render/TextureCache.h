@@ -19,8 +19,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Uses `gl` for every texture.
-    void Init(GlApi& gl);
+    /// Uses `gl` for every texture; with `ownMipmaps` the mipmaps are made here (MipChain) rather
+    /// than by the driver.
+    void Init(GlApi& gl, bool ownMipmaps);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
     /// Whether `file`'s texture is loaded (or was tried and is drawn plain).
@@ -34,6 +35,7 @@ private:
     GLuint Upload(int width, int height, const unsigned char* rgba);
 
     GlApi* gl = nullptr;
+    bool ownMipmaps = false;
     std::map<std::string, GLuint> textures;
 };
 
