@@ -1,8 +1,8 @@
-// Whole frames of the largest level and of the map at 540 × 960, offscreen, once settled: a world
-// frame, drawing, presenting and waiting for the picture. Reports main-thread and whole-process
-// CPU per frame (the process's figure includes the GL driver's threads, which do the rasterising
-// on a software renderer), draw calls, triangles and heap allocations per frame; and the cores
-// the settled level keeps busy over 5 s of the real-time loop.
+// Whole frames of the largest level and of the map at 540 × 960, offscreen, once settled and drawn
+// once: a world frame, drawing, presenting and waiting for the picture. Reports main-thread and
+// whole-process CPU per frame (the process's figure includes the GL driver's threads, which do the
+// rasterising on a software renderer), draw calls, triangles and heap allocations per frame; and
+// the cores the settled level keeps busy over 5 s of the real-time loop.
 
 #include "engine/driver/SimDriver.h"
 #include "engine/scene/World.h"
@@ -29,7 +29,11 @@ void Frames(benchmark::State& state, Bench::SettledGame::Screen screen) {
     Engine::GameApp& app = Bench::SettledGame::Open(screen);
     Engine::World& world = app.GetWorld();
     auto finish = reinterpret_cast<void (*)()>(Engine::SdlWindow::GetProcAddress("glFinish"));
-    Engine::FrameStats stats;
+    // The first frame loads the screen's pictures and rasterises its glyphs; the settled frames
+    // after it are measured.
+    Engine::FrameStats stats = app.GetRenderer().Render(world, app.Window().DrawableSize());
+    app.Window().Swap();
+    finish();
     const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const long long allocations0 = Bench::AllocationCounter::Count();
     for (auto _ : state) {

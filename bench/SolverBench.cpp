@@ -68,14 +68,25 @@ const Prepared& Level() {
     return prepared;
 }
 
-void BM_SolveDealOfLargestLevel(benchmark::State& state) {
+// The prepared level; null, with the benchmark skipped, when no level of the scene list deals.
+const Prepared* LevelOrSkip(benchmark::State& state) {
     const Prepared& level = Level();
-    if (level.deals.empty()) {
-        state.SkipWithError("no level with deals in the scene list");
-        return;
-    }
+    if (!level.deals.empty()) return &level;
+    state.SkipWithError("no level with deals in the scene list");
+    return nullptr;
+}
+
+SolveLimits Limits() {
     SolveLimits limits;
     limits.maxNodes = kSteps;
+    return limits;
+}
+
+void BM_SolveDealOfLargestLevel(benchmark::State& state) {
+    const Prepared* prepared = LevelOrSkip(state);
+    if (!prepared) return;
+    const Prepared& level = *prepared;
+    const SolveLimits limits = Limits();
     std::size_t k = 0;
     std::uint64_t wins = 0;
     for (auto _ : state) {
@@ -92,13 +103,10 @@ void BM_SolveDealOfLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_SolveDealOfLargestLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_DealAndSolveLargestLevel(benchmark::State& state) {
-    const Prepared& level = Level();
-    if (level.deals.empty()) {
-        state.SkipWithError("no level with deals in the scene list");
-        return;
-    }
-    SolveLimits limits;
-    limits.maxNodes = kSteps;
+    const Prepared* prepared = LevelOrSkip(state);
+    if (!prepared) return;
+    const Prepared& level = *prepared;
+    const SolveLimits limits = Limits();
     std::uint64_t seed = 100;
     for (auto _ : state) {
         LevelSession session(kAssets, level.file, seed++);

@@ -4,10 +4,10 @@
 
 namespace Bench {
 
-/// Counts the heap allocations of the benchmark binary it is linked into.
+/// Counts and reports the heap allocations of the benchmark binary it is linked into.
 ///
-/// Its source replaces the global operator new, so every allocation of that binary, the engine's
-/// included, goes through the count. Benchmarks that promise a steady state without allocations
+/// The count is the tests' own (tests/AllocationCounter.cpp, linked in beside this class), which
+/// replaces the global operator new. Benchmarks that promise a steady state without allocations
 /// read the count before and after their loop and report the difference.
 class AllocationCounter {
 public:

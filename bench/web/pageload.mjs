@@ -49,17 +49,21 @@ function options(argv) {
   return o;
 }
 
-/** The page's own figures once it is playable and has played PLAY_MS. */
-async function figures(page) {
-  await page.waitForFunction(() => window.__bench.playable !== null || Boolean(window.lumoError), null,
-    { timeout: harness.WAIT, polling: 100 });
-  await page.waitForTimeout(PLAY_MS);
+/**
+ * The page's own figures once it is playable and has played PLAY_MS. The wait listens for the
+ * page's console line instead of polling the page: Playwright's polling helpers are a script it
+ * evaluates in the page, whose task (30–120 ms) would count as the page's own.
+ */
+async function figures(page, url) {
+  const played = page.waitForEvent('console', { predicate: (m) => m.text() === 'lumo-bench: played', timeout: harness.WAIT });
+  await page.goto(url);
+  await played;
   return page.evaluate(() => {
     const b = window.__bench;
     const paint = performance.getEntriesByName('first-contentful-paint')[0];
     const fcp = paint ? paint.startTime : null;
     const startTasks = b.long.filter((t) => t.start + t.duration > (fcp || 0) && t.start < b.playable);
-    const playTasks = b.long.filter((t) => t.start >= b.playable);
+    const playTasks = b.long.filter((t) => t.start >= b.playable && t.start < b.played);
     return {
       error: window.lumoError || null,
       fcp,
@@ -78,16 +82,26 @@ async function figures(page) {
 async function measure(browser, url, profile) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
     deviceScaleFactor: 1 });
-  await context.addInitScript(() => {
-    window.__bench = { long: [], ready: null, playable: null };
+  await context.addInitScript((playMs) => {
+    window.__bench = { long: [], ready: null, playable: null, played: null };
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.__bench.long.push({ start: e.startTime, duration: e.duration });
     }).observe({ type: 'longtask', buffered: true });
     addEventListener('lumoready', () => {
       window.__bench.ready = performance.now();
-      requestAnimationFrame(() => { window.__bench.playable = performance.now(); });
+      requestAnimationFrame(() => {
+        window.__bench.playable = performance.now();
+        setTimeout(played, playMs);
+      });
     });
-  });
+    // A start that fails says so on the page (lumoError); the wait ends with it.
+    const failed = setInterval(() => { if (window.lumoError) played(); }, 100);
+    function played() {
+      clearInterval(failed);
+      window.__bench.played = performance.now();
+      console.info('lumo-bench: played');
+    }
+  }, PLAY_MS);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   let bytes = 0;
@@ -96,8 +110,7 @@ async function measure(browser, url, profile) {
   if (profile.network) await cdp.send('Network.emulateNetworkConditions', profile.network);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
   try {
-    await page.goto(url);
-    const cold = { ...(await figures(page)), bytes };
+    const cold = { ...(await figures(page, url)), bytes };
     // The service worker, where the page has one, keeps the build before the second visit.
     await page.evaluate(async () => {
       if (!navigator.serviceWorker || !navigator.serviceWorker.getRegistration) return;
@@ -105,8 +118,7 @@ async function measure(browser, url, profile) {
       if (registration) await navigator.serviceWorker.ready;
     });
     bytes = 0;
-    await page.goto(url);
-    const warm = { ...(await figures(page)), bytes };
+    const warm = { ...(await figures(page, url)), bytes };
     return { cold, warm };
   } finally {
     await context.close();

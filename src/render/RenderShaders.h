@@ -52,7 +52,7 @@ in vec4 aBlobB;
 uniform mat4 uViewProj;
 uniform float uGround;
 out vec2 vLocal;
-out float vStrength;
+flat out float vStrength;
 void main() {
     vec2 q = aPosition.xz * 2.0;
     vec2 p = aBlobA.xy + aBlobA.zw * q.x + aBlobB.xy * q.y;
@@ -63,14 +63,16 @@ void main() {
 )";
 
 /// Writes the light the patch leaves, one minus its darkness, into alpha (blended with MIN, so
-/// overlaps keep the darkest patch instead of stacking).
+/// overlaps keep the darkest patch instead of stacking). The patch is a rounded square, r the
+/// fourth root of x⁴ + y⁴, taken with products and square roots: pow is an exponential and a
+/// logarithm for every pixel on a software rasteriser.
 inline constexpr const char* kShadowFragment = R"(
 in vec2 vLocal;
-in float vStrength;
+flat in float vStrength;
 out vec4 fragColor;
 void main() {
-    vec2 a = abs(vLocal);
-    float r = pow(pow(a.x, 4.0) + pow(a.y, 4.0), 0.25);
+    vec2 a = vLocal * vLocal;
+    float r = sqrt(sqrt(dot(a, a)));
     fragColor = vec4(0.0, 0.0, 0.0, 1.0 - vStrength * (1.0 - smoothstep(0.45, 1.0, r)));
 }
 )";
@@ -84,7 +86,8 @@ void main() {
 }
 )";
 
-/// Canvas quads and world labels.
+/// Canvas quads and world labels. A quad's colour and mode are the same at its four corners, so
+/// they are not interpolated; the colour leaves premultiplied.
 inline constexpr const char* kUiVertex = R"(
 in vec3 aPosition;
 in vec2 aUv;
@@ -93,34 +96,34 @@ in vec4 aShape;
 in vec2 aMode;
 uniform mat4 uMatrix;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out vec4 vShape;
-out vec2 vMode;
+flat out vec2 vMode;
 void main() {
     vUv = aUv;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     vShape = aShape;
     vMode = aMode;
     gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
 
-/// Sprite, glyph coverage or plain colour, with optional rounded corners; premultiplied output.
+/// A batch's quads: plain colour, or times the batch's one texture, a sprite picture (SPRITES)
+/// or the glyph atlas's coverage (GLYPHS); premultiplied output. A batch with rounded quads takes
+/// the ROUNDED program, which chooses per quad by its mode and cuts the corners. Each program does
+/// only what its batches need: a software rasteriser runs every instruction of a shader, both sides
+/// of a branch included, for every pixel, and the simplest ones take its fast paths.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in vec4 vShape;
-in vec2 vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uGlyphs;
+flat in vec2 vMode;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (vMode.x < 0.5) {
-        c *= texture(uSprite, vUv);
-    } else if (vMode.x < 1.5) {
-        c *= texture(uGlyphs, vUv).r;
-    }
+#if defined(ROUNDED)
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vColor * (vMode.x < 0.5 ? t : vec4(vMode.x < 1.5 ? t.r : 1.0));
     float radius = vMode.y;
     if (radius > 0.0) {
         vec2 q = abs(vShape.xy) - vShape.zw + radius;
@@ -128,7 +131,19 @@ void main() {
         c *= clamp(0.5 - d, 0.0, 1.0);
     }
     fragColor = c;
+#elif defined(SPRITES)
+    fragColor = vColor * texture(uTexture, vUv);
+#elif defined(GLYPHS)
+    fragColor = vColor * texture(uTexture, vUv).r;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
+
+/// Put in front of kUiFragment for its programs (none: plain colour).
+inline constexpr const char* kUiSprites = "#define SPRITES 1\n";
+inline constexpr const char* kUiGlyphs = "#define GLYPHS 1\n";
+inline constexpr const char* kUiRounded = "#define ROUNDED 1\n";
 
 }  // namespace Engine::RenderShaders

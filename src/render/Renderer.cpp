@@ -61,7 +61,7 @@ bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& f
 }
 
 const char* Renderer::InitPartName(int part) {
-    static constexpr const char* kNames[kInitParts] = {"font", "programs", "meshes", "programs linked"};
+    static constexpr const char* kNames[kInitParts] = {"font", "programs", "meshes", "glyph atlas", "programs linked"};
     return part >= 0 && part < kInitParts ? kNames[part] : "?";
 }
 
@@ -79,17 +79,20 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
         BeginPrograms(dialect);
         return true;
     }
-    if (part == 2) return SetUpBuffers(error);
+    if (part == 2) {
+        BuildMeshes();
+        // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first
+        // compiles, over a quarter of the start; MipChain makes the same bytes without.
+        textures.Init(gl, rendererName.find("llvmpipe") != std::string::npos);
+        return true;
+    }
+    if (part == 3) return SetUpAtlas(error);
     if (!FinishPrograms(error)) return false;
     ready = true;
     return true;
 }
 
-bool Renderer::SetUpBuffers(std::string& error) {
-    BuildMeshes();
-    // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first compiles,
-    // over a quarter of the start; MipChain makes the same bytes without.
-    textures.Init(gl, rendererName.find("llvmpipe") != std::string::npos);
+bool Renderer::SetUpAtlas(std::string& error) {
     atlas = std::make_unique<GlyphAtlas>(font);
 
     gl.GenTextures(1, &glyphTexture);
@@ -150,13 +153,17 @@ void Renderer::BeginPrograms(GlDialect dialect) {
                         {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}});
     shadowApplyProgram.Begin(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
                              {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}});
-    uiProgram.Begin(
-        gl, dialect, "ui", kUiVertex, kUiFragment,
-        {{kUiPosition, "aPosition"}, {kUiUv, "aUv"}, {kUiColor, "aColor"}, {kUiShape, "aShape"}, {kUiMode, "aMode"}});
+    const std::vector<std::pair<GLuint, const char*>> ui = {
+        {kUiPosition, "aPosition"}, {kUiUv, "aUv"}, {kUiColor, "aColor"}, {kUiShape, "aShape"}, {kUiMode, "aMode"}};
+    uiSolidProgram.Begin(gl, dialect, "ui", kUiVertex, kUiFragment, ui);
+    uiSpriteProgram.Begin(gl, dialect, "ui sprites", kUiVertex, std::string(kUiSprites) + kUiFragment, ui);
+    uiGlyphProgram.Begin(gl, dialect, "ui glyphs", kUiVertex, std::string(kUiGlyphs) + kUiFragment, ui);
+    uiRoundedProgram.Begin(gl, dialect, "ui rounded", kUiVertex, std::string(kUiRounded) + kUiFragment, ui);
 }
 
 bool Renderer::FinishPrograms(std::string& error) {
-    for (ShaderProgram* program : {&meshProgram, &shadowProgram, &shadowApplyProgram, &uiProgram})
+    for (ShaderProgram* program : {&meshProgram, &shadowProgram, &shadowApplyProgram, &uiSolidProgram, &uiSpriteProgram,
+                                   &uiGlyphProgram, &uiRoundedProgram})
         if (!program->Finish(error)) return false;
     return true;
 }
@@ -267,12 +274,12 @@ void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
     gl.BufferSubData(Gl::kArrayBuffer, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
     gl.BufferSubData(Gl::kElementArrayBuffer, 0, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint32_t)), i.data());
 
-    uiProgram.Use();
-    uiProgram.Set("uMatrix", matrix);
-    uiProgram.Set("uSprite", 0);
-    uiProgram.Set("uGlyphs", 1);
-    gl.ActiveTexture(Gl::kTexture0 + 1);
-    gl.BindTexture(Gl::kTexture2D, glyphTexture);
+    for (ShaderProgram* program : {&uiSolidProgram, &uiSpriteProgram, &uiGlyphProgram, &uiRoundedProgram}) {
+        program->Use();
+        program->Set("uMatrix", matrix);
+        program->Set("uTexture", 0);
+    }
+    const ShaderProgram* inUse = &uiRoundedProgram;
     gl.ActiveTexture(Gl::kTexture0);
     gl.Enable(Gl::kBlend);
     gl.BlendEquationSeparate(Gl::kFuncAdd, Gl::kFuncAdd);
@@ -284,7 +291,17 @@ void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
         gl.Disable(Gl::kDepthTest);
     for (const UiBatch& b : ui.Batches()) {
         if (b.count == 0) continue;
-        gl.BindTexture(Gl::kTexture2D, b.texture ? textures.Get(*b.texture) : textures.White());
+        const ShaderProgram* program = b.rounded   ? &uiRoundedProgram
+                                       : b.glyphs  ? &uiGlyphProgram
+                                       : b.texture ? &uiSpriteProgram
+                                                   : &uiSolidProgram;
+        if (program != inUse) {
+            program->Use();
+            inUse = program;
+        }
+        gl.BindTexture(Gl::kTexture2D, b.glyphs    ? glyphTexture
+                                       : b.texture ? textures.Get(*b.texture)
+                                                   : textures.White());
         if (b.clipped) {
             gl.Enable(Gl::kScissorTest);
             gl.Scissor(b.clip.x, b.clip.y, b.clip.z, b.clip.w);

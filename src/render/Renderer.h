@@ -63,10 +63,10 @@ public:
     /// driver's renderer (SamplesFor) until SetSamples forces one.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
     /// Init's parts, for a shell that spreads them over frames: the font and GL's entry points;
-    /// the four programs handed to the driver to compile and link; the meshes, textures and
+    /// the programs handed to the driver to compile and link; the meshes and textures; the
     /// glyph atlas; the programs' link results. Asking for a result waits for the driver's
     /// work, so a browser, whose GPU process compiles meanwhile, runs other steps in between.
-    static constexpr int kInitParts = 4;
+    static constexpr int kInitParts = 5;
     /// The part's name as a start-up timing shows it ("font", "mesh program", ...).
     static const char* InitPartName(int part);
     /// Runs part `part` of Init; the parts run once each, from 0 in order, with the same
@@ -111,7 +111,7 @@ private:
 
     void BeginPrograms(GlDialect dialect);
     bool FinishPrograms(std::string& error);
-    bool SetUpBuffers(std::string& error);
+    bool SetUpAtlas(std::string& error);
     void BuildMeshes();
     void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
                     const glm::mat4& viewProj);
@@ -126,7 +126,9 @@ private:
     void GatherUnloaded();
 
     GlApi gl;
-    ShaderProgram meshProgram, shadowProgram, shadowApplyProgram, uiProgram;
+    ShaderProgram meshProgram, shadowProgram, shadowApplyProgram;
+    /// The UI's programs, one for each thing a batch samples and one for batches with rounded quads.
+    ShaderProgram uiSolidProgram, uiSpriteProgram, uiGlyphProgram, uiRoundedProgram;
     std::array<std::unique_ptr<GpuMesh>, SceneDrawList::kMeshKinds> meshes;
     std::unique_ptr<GpuMesh> blobMesh;
     GLuint uiVao = 0, uiVertexBuffer = 0, uiIndexBuffer = 0, glyphTexture = 0;

@@ -42,6 +42,7 @@ void UiDrawList::Begin(const FontFace* f, GlyphAtlas* a, SpriteAtlas* s) {
     vertices.clear();
     indices.clear();
     batches.clear();
+    placed.clear();
     clipped = false;
     // A frame begins two lists (world labels, then canvases): keep what the last frame used.
     ++pass;
@@ -66,29 +67,64 @@ const std::vector<GlyphQuad>& UiDrawList::LayoutOf(const Text& text, glm::vec2 b
     return c.quads;
 }
 
-void UiDrawList::Need(const std::string* texture) {
-    const UiBatch* last = batches.empty() ? nullptr : &batches.back();
-    bool fits = last && last->clipped == clipped && (!clipped || last->clip == clip) &&
-                (!texture || !last->texture || *last->texture == *texture);
-    if (!fits) {
-        UiBatch b;
-        b.first = static_cast<std::uint32_t>(indices.size());
-        b.clipped = clipped;
-        b.clip = clip;
-        batches.push_back(b);
+namespace {
+
+/// Whether two rectangles (min x, min y, max x, max y) share any area; touching edges share none.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+constexpr std::size_t kNone = UiBatch::kNone;
+
+/// The bounds of a world quad, which is not placed on the screen: it overlaps every other quad,
+/// so it keeps its place in the order.
+const glm::vec4 kEverywhere(-1e30f, -1e30f, 1e30f, 1e30f);
+
+}  // namespace
+
+std::size_t UiDrawList::BatchFor(const std::string* texture, bool glyphs, const glm::vec4& bounds) {
+    const auto takes = [&](const UiBatch& b) {
+        if (b.clipped != clipped || (clipped && b.clip != clip) || b.glyphs != glyphs || !b.texture != !texture)
+            return false;
+        return !texture || *b.texture == *texture;
+    };
+    // Back from the last batch: the quad may join an earlier one only if it overlaps nothing
+    // drawn after that one.
+    for (std::size_t k = batches.size(); k-- > 0;) {
+        if (takes(batches[k])) return k;
+        if (!Overlap(batches[k].bounds, bounds)) continue;
+        bool covers = false;
+        for (std::size_t q = batches[k].lastQuad; q != kNone && !covers; q = placed[q].previous)
+            covers = Overlap(placed[q].bounds, bounds);
+        if (covers) break;
     }
-    if (texture) batches.back().texture = texture;
+    UiBatch b;
+    b.first = static_cast<std::uint32_t>(indices.size());
+    b.clipped = clipped;
+    b.clip = clip;
+    b.texture = texture;
+    b.glyphs = glyphs;
+    batches.push_back(b);
+    return batches.size() - 1;
 }
 
-void UiDrawList::PushQuad(const UiVertex (&v)[4]) {
-    auto base = static_cast<std::uint32_t>(vertices.size());
+void UiDrawList::PushQuad(const UiVertex (&v)[4], const std::string* texture, const glm::vec4& bounds) {
+    const std::size_t batch = BatchFor(texture, v[0].mode.x == kGlyph, bounds);
+    const auto base = static_cast<std::uint32_t>(vertices.size());
     vertices.insert(vertices.end(), v, v + 4);
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batches.back().count += 6;
+    UiBatch& b = batches[batch];
+    // At the end of its batch; the batches after it move up by one quad.
+    const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices.insert(indices.begin() + b.first + b.count, quad, quad + 6);
+    b.count += 6;
+    for (std::size_t k = batch + 1; k < batches.size(); ++k) batches[k].first += 6;
+    if (v[0].mode.y > 0.0f) b.rounded = true;
+    b.bounds = glm::vec4(glm::min(glm::vec2(b.bounds), glm::vec2(bounds)),
+                         glm::max(glm::vec2(b.bounds.z, b.bounds.w), glm::vec2(bounds.z, bounds.w)));
+    placed.push_back({bounds, b.lastQuad});
+    b.lastQuad = placed.size() - 1;
 }
 
 void UiDrawList::AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color,
-                               float mode, float radius, const Rect& shapeRect) {
+                               float mode, float radius, const Rect& shapeRect, const std::string* texture) {
     if (r.Width() <= 0.0f || r.Height() <= 0.0f) return;
     const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
@@ -102,7 +138,9 @@ void UiDrawList::AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMi
         v[i].shape = glm::vec4((corners[i] - centre) * map.scale, half);
         v[i].mode = {mode, radius};
     }
-    PushQuad(v);
+    const glm::vec2 a(v[0].position), b(v[2].position);
+    const glm::vec4 bounds(glm::min(a, b), glm::max(a, b));
+    PushQuad(v, texture, bounds);
 }
 
 void UiDrawList::AddCanvas(const Canvas& canvas, glm::vec2 screenSize) {
@@ -156,18 +194,17 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
         radius = std::clamp(rounded->radius, 0.0f, std::min(r.Width(), r.Height()) * 0.5f) * map.scale;
     const Sprite* sprite = image.sprite.get();
     if (!sprite || sprite->file.empty()) {
-        Need(nullptr);
-        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSolid, radius, r);
+        AddScreenQuad(r, map, glm::vec2(0.0f), glm::vec2(1.0f), color, kSolid, radius, r, nullptr);
         return;
     }
     // A sprite in its folder's atlas samples its place there, so its neighbours join its batch.
     const SpriteAtlas::Region* region = sprites ? sprites->Find(sprite->file) : nullptr;
-    Need(region ? region->page : &sprite->file);
+    const std::string* texture = region ? region->page : &sprite->file;
     auto uv = [region](float u, float v) {
         return region ? glm::mix(region->uvMin, region->uvMax, glm::vec2(u, v)) : glm::vec2(u, v);
     };
     if (!sprite->HasBorder() || sprite->pixelSize.x <= 0 || sprite->pixelSize.y <= 0) {
-        AddScreenQuad(r, map, uv(0.0f, 0.0f), uv(1.0f, 1.0f), color, kSprite, radius, r);
+        AddScreenQuad(r, map, uv(0.0f, 0.0f), uv(1.0f, 1.0f), color, kSprite, radius, r, texture);
         return;
     }
     // Nine slices: the border keeps its size in canvas units (one per sprite pixel), shrunk
@@ -183,7 +220,7 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             AddScreenQuad(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, map, uv(us[i], vs[j]), uv(us[i + 1], vs[j + 1]),
-                          color, kSprite, radius, r);
+                          color, kSprite, radius, r, texture);
 }
 
 void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapping& map) {
@@ -193,11 +230,10 @@ void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapp
     const float pixelsPerUnit = map.scale * std::max(std::abs(placement.scale.x), std::abs(placement.scale.y));
     if (pixelsPerUnit <= 0.0f) return;
     const std::vector<GlyphQuad>& quads = LayoutOf(text, box.Size(), pixelsPerUnit);
-    Need(nullptr);
     for (const GlyphQuad& q : quads) {
         glm::vec2 a = placement.ToCanvas(box.min + q.min), b = placement.ToCanvas(box.min + q.max);
         Rect r{glm::min(a, b), glm::max(a, b)};
-        AddScreenQuad(r, map, q.uvMin, q.uvMax, q.color, kGlyph, 0.0f, r);
+        AddScreenQuad(r, map, q.uvMin, q.uvMax, q.color, kGlyph, 0.0f, r, nullptr);
     }
 }
 
@@ -205,7 +241,6 @@ void UiDrawList::AddWorldLabel(const WorldLabel& label, float pixelsPerUnit) {
     if (!face || !atlas || !label.text || label.text->GetText().empty()) return;
     const std::vector<GlyphQuad>& quads = LayoutOf(*label.text, glm::vec2(0.0f), std::max(pixelsPerUnit, 0.05f));
     clipped = false;
-    Need(nullptr);
     // One size unit is 0.01 world units; layout y points down, the label's +y points up.
     const glm::mat4& m = label.model;
     for (const GlyphQuad& q : quads) {
@@ -219,7 +254,7 @@ void UiDrawList::AddWorldLabel(const WorldLabel& label, float pixelsPerUnit) {
             v[i].color = q.color;
             v[i].mode = {kGlyph, 0.0f};
         }
-        PushQuad(v);
+        PushQuad(v, nullptr, kEverywhere);
     }
 }
 
@@ -229,7 +264,6 @@ void UiDrawList::AddWorldSprite(const WorldSprite& sprite) {
     clipped = false;
     // From its own file, not the atlas: its mipmaps then never blend in an atlas neighbour when
     // the symbol is drawn far below its size.
-    Need(&r.sprite->file);
     // The square lies in the object's x-z plane; the picture's top row (v = 0) is at +z.
     const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
@@ -240,7 +274,7 @@ void UiDrawList::AddWorldSprite(const WorldSprite& sprite) {
         v[i].color = r.color;
         v[i].mode = {kSprite, 0.0f};
     }
-    PushQuad(v);
+    PushQuad(v, &r.sprite->file, kEverywhere);
 }
 
 }  // namespace Engine

@@ -37,17 +37,28 @@ struct UiVertex {
     glm::vec2 mode{0.0f};
 };
 
-/// A stretch of indices drawn with one sprite texture and one clip rectangle.
+/// A stretch of indices drawn with one texture, or none, and one clip rectangle.
 struct UiBatch {
-    /// Picture file sampled by the batch's sprite quads, a sprite's own or its atlas (null: none
-    /// needed); it belongs to the sprite or the SpriteAtlas, which outlive the frame.
+    /// Picture file sampled by the batch's quads, all sprite quads: a sprite's own or its atlas
+    /// (null: glyph quads or plain colours); it belongs to the sprite or the SpriteAtlas, which
+    /// outlive the frame.
     const std::string* texture = nullptr;
+    /// Whether the batch's quads are glyphs, sampling the glyph atlas (then `texture` is null).
+    bool glyphs = false;
+    /// Whether any of its quads has rounded corners.
+    bool rounded = false;
     /// Clip rectangle in screen pixels (x, y from the bottom-left, width, height).
     glm::ivec4 clip{0};
     /// Whether `clip` applies.
     bool clipped = false;
     /// First index and number of indices.
     std::uint32_t first = 0, count = 0;
+    /// The screen rectangle (min x, min y, max x, max y) around its quads.
+    glm::vec4 bounds{1e30f, 1e30f, -1e30f, -1e30f};
+    /// No quad.
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    /// The last quad added to it (an index into the list's quads, each linking to the one before).
+    std::size_t lastQuad = kNone;
 };
 
 /// The screen layers, world labels and world sprites of a frame as textured quads, built without touching GL.
@@ -57,10 +68,15 @@ struct UiBatch {
 /// when they carry RoundedCorners; a button's target image takes the button's tint. Labels are
 /// laid out by TextLayout with glyphs from the atlas; a label's layout is kept and used again
 /// until its text, style, box, glyph scale or the atlas changes, and dropped once the label is
-/// not drawn for a frame. Scroll areas clip their subtree. Quads that need no sprite (plain
-/// colours, glyphs) join any batch, and sprites packed in one atlas (SpriteAtlas) share its
-/// texture, so a screen costs one draw per change of texture or clip. The
-/// lists keep their storage from frame to frame, so a frame like the previous allocates nothing.
+/// not drawn for a frame. Scroll areas clip their subtree. A batch's quads sample one thing: a
+/// sprite's file, the atlas its sprite is packed in (SpriteAtlas), the glyph atlas, or nothing
+/// (plain colours), so each can be drawn with the simplest program for it. A screen quad joins
+/// the latest batch that samples what it needs even when other batches came after that one, as
+/// long as it overlaps none of their quads: the picture stays the same, since quads that do not
+/// overlap can be drawn in either order, and a screen of captions on buttons costs a draw for
+/// the buttons and one for the captions instead of two per button. World labels and sprites
+/// keep their order. The lists keep their storage from frame to frame, so a frame like
+/// the previous allocates nothing.
 class UiDrawList {
 public:
     /// Sample the sprite texture.
@@ -100,9 +116,13 @@ private:
     void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
     void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
-                       float radius, const Rect& shapeRect);
-    void Need(const std::string* texture);
-    void PushQuad(const UiVertex (&v)[4]);
+                       float radius, const Rect& shapeRect, const std::string* texture);
+    /// The batch a quad covering `bounds` (screen pixels) that samples `texture` or, with
+    /// `glyphs`, the glyph atlas goes into; a new one at the end when no earlier one can take it.
+    std::size_t BatchFor(const std::string* texture, bool glyphs, const glm::vec4& bounds);
+    /// Adds a quad with its four corners, covering `bounds` and sampling `texture` (sprite
+    /// quads) or the glyph atlas (glyph quads), to the batch BatchFor gives.
+    void PushQuad(const UiVertex (&v)[4], const std::string* texture, const glm::vec4& bounds);
     /// The glyph quads of `text` in a box of `box` units at `pixelsPerUnit`, laid out again only
     /// when something they depend on changed.
     const std::vector<GlyphQuad>& LayoutOf(const Text& text, glm::vec2 box, float pixelsPerUnit);
@@ -126,6 +146,13 @@ private:
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiBatch> batches;
+    /// Each quad's screen rectangle, in the order they were added, and the quad added before it
+    /// to the same batch (UiBatch::kNone for a batch's first).
+    struct Placed {
+        glm::vec4 bounds;
+        std::size_t previous;
+    };
+    std::vector<Placed> placed;
     bool clipped = false;
     glm::ivec4 clip{0};
     TextLayout layout;

@@ -135,17 +135,61 @@ TEST_F(UiDrawListTest, APressedButtonTintsItsImageAndTransparentImagesAreSkipped
     EXPECT_EQ(list.Vertices()[0].color, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f) * button->TintColor());
 }
 
-TEST_F(UiDrawListTest, BatchesBreakOnlyWhereTheSpriteChanges) {
+TEST_F(UiDrawListTest, BatchesBreakOnlyWhereWhatTheQuadsSampleChanges) {
     Element("A", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf("a.png", {4, 4});
-    Element("Plain", {0, 0}, {10, 10})->AddComponent<Engine::Image>();
     Element("A2", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf("a.png", {4, 4});
+    Element("Plain", {0, 0}, {10, 10})->AddComponent<Engine::Image>();
+    Element("Plain2", {0, 0}, {10, 10})->AddComponent<Engine::Image>();
     Element("B", {0, 0}, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf("b.png", {4, 4});
     Build();
-    ASSERT_EQ(list.Batches().size(), 2u);
-    ASSERT_TRUE(list.Batches()[0].texture && list.Batches()[1].texture);
+    ASSERT_EQ(list.Batches().size(), 3u);
+    ASSERT_TRUE(list.Batches()[0].texture && list.Batches()[2].texture);
     EXPECT_EQ(*list.Batches()[0].texture, "a.png");
-    EXPECT_EQ(list.Batches()[0].count, 18u);
-    EXPECT_EQ(*list.Batches()[1].texture, "b.png");
+    EXPECT_EQ(list.Batches()[0].count, 12u);
+    EXPECT_FALSE(list.Batches()[1].texture) << "plain colours sample nothing";
+    EXPECT_FALSE(list.Batches()[1].glyphs);
+    EXPECT_EQ(list.Batches()[1].count, 12u);
+    EXPECT_EQ(*list.Batches()[2].texture, "b.png");
+}
+
+TEST_F(UiDrawListTest, AQuadJoinsAnEarlierBatchOfItsTextureOnlyPastQuadsItDoesNotOverlap) {
+    struct Quad {
+        const char* file;
+        glm::vec2 topLeft;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        /// Each batch's texture and quad count, in drawing order.
+        std::vector<std::pair<std::string, std::uint32_t>> batches;
+    };
+    const Case cases[] = {
+        {"captions on two buttons: two draws",
+         {{"a.png", {0, 0}}, {"b.png", {0, 0}}, {"a.png", {100, 0}}, {"b.png", {100, 0}}},
+         {{"a.png", 2}, {"b.png", 2}}},
+        {"touching edges do not overlap",
+         {{"a.png", {0, 0}}, {"b.png", {0, 0}}, {"a.png", {10, 0}}},
+         {{"a.png", 2}, {"b.png", 1}}},
+        {"a quad over a later batch's quad stays above it",
+         {{"a.png", {0, 0}}, {"b.png", {0, 0}}, {"a.png", {5, 5}}},
+         {{"a.png", 1}, {"b.png", 1}, {"a.png", 1}}},
+        {"it may pass a batch whose bounds it meets but none of its quads",
+         {{"a.png", {0, 0}}, {"b.png", {20, 0}}, {"b.png", {0, 20}}, {"a.png", {20, 20}}, {"a.png", {5, 5}}},
+         {{"a.png", 3}, {"b.png", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a new canvas and an empty list
+        for (const Quad& q : c.quads)
+            Element("Q", q.topLeft, {10, 10})->AddComponent<Engine::Image>()->sprite = SpriteOf(q.file, {4, 4});
+        Build();
+        ASSERT_EQ(list.Batches().size(), c.batches.size());
+        for (std::size_t b = 0; b < c.batches.size(); ++b) {
+            ASSERT_TRUE(list.Batches()[b].texture);
+            EXPECT_EQ(*list.Batches()[b].texture, c.batches[b].first);
+            EXPECT_EQ(list.Batches()[b].count, 6u * c.batches[b].second);
+        }
+    }
 }
 
 TEST_F(UiDrawListTest, SpritesOfOneAtlasShareItsBatchAndSampleTheirPlaceInIt) {

@@ -34,10 +34,44 @@ void Fail(const std::string& text) {
     lumo_show_failure(text.c_str());
 }
 
+int argumentCount = 0;
+char** arguments = nullptr;
+
+// The game's start before WebApp's own steps, one per animation frame: emscripten runs the
+// constructors and main in the task after the preloaded files are written, so main only starts
+// the loop and the options and registrations come in frames of their own.
+bool Begin(int frame, std::string& error) {
+    if (frame == 0) {
+        argumentCount = PublicComponentCenter::ServicesSettings::TakeArguments(argumentCount, arguments);
+        return true;
+    }
+    if (frame == 1) {
+        Engine::RegisterEngineComponents();
+        Lumo::RegisterGameComponents();
+        return true;
+    }
+    if (frame == 2) {
+        Engine::InstallEngineSystems();
+        Lumo::InstallGameSystems();
+        Engine::InstallRenderSystems();
+        return true;
+    }
+    Engine::WebOptions options = Engine::WebOptions::Parse(argumentCount, arguments);
+    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
+    if (!options.errors.empty()) {
+        error = options.errors.front();
+        for (std::size_t i = 1; i < options.errors.size(); ++i) error += "; " + options.errors[i];
+        return false;
+    }
+    app = std::make_unique<Engine::WebApp>(std::move(options));
+    return true;
+}
+
 // One animation frame: the next start-up step or a frame of the game; a failure ends the loop.
 void Tick(void*) {
+    static int frame = 0;
     std::string error;
-    const bool ok = app->Tick(emscripten_get_now() / 1000.0, error);
+    const bool ok = app ? app->Tick(emscripten_get_now() / 1000.0, error) : Begin(frame++, error);
     console->Forward();
     if (ok) return;
     emscripten_cancel_main_loop();
@@ -63,22 +97,8 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
 
 int main(int argc, char** argv) {
     console = std::make_unique<Engine::ConsoleLog>();
-    argc = PublicComponentCenter::ServicesSettings::TakeArguments(argc, argv);
-    Engine::WebOptions options = Engine::WebOptions::Parse(argc, argv);
-    for (const auto& e : PublicComponentCenter::ServicesSettings::ArgumentErrors()) options.errors.push_back(e);
-    if (!options.errors.empty()) {
-        std::string text = options.errors.front();
-        for (std::size_t i = 1; i < options.errors.size(); ++i) text += "; " + options.errors[i];
-        Fail(text);
-        return 2;
-    }
-    Engine::RegisterEngineComponents();
-    Lumo::RegisterGameComponents();
-    Engine::InstallEngineSystems();
-    Lumo::InstallGameSystems();
-    Engine::InstallRenderSystems();
-    app = std::make_unique<Engine::WebApp>(std::move(options));
-    // The game is built over the first animation frames, one step each (WebApp).
+    argumentCount = argc;
+    arguments = argv;
     emscripten_set_main_loop_arg(Tick, nullptr, 0, EM_FALSE);
     return 0;
 }

@@ -1,22 +1,16 @@
 #include "engine/store/AtomicFile.h"
 
+#include "TestFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 mode_t ModeOf(const fs::path& file) {
     struct stat info {};
@@ -63,7 +57,7 @@ TEST_F(AtomicFileTest, ReplacesTheTextKeepingModeAndLinksAndLeavesNoTemporaryFil
             fs::create_symlink(file.filename(), written);
         }
         EXPECT_EQ(Engine::AtomicFile::Write(written.string(), "new text"), "");
-        EXPECT_EQ(Read(file), "new text");
+        EXPECT_EQ(ReadFileText(file), "new text");
         EXPECT_EQ(ModeOf(file), c.expected);
         EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
         if (c.throughLink) {

@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "TestFiles.h"
 #include "engine/log/Log.h"
 
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,13 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
@@ -68,7 +61,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningInTheFileFormat) {
     EXPECT_EQ(reopened.GetString("LoadedLevels"), "23,41,20");
     EXPECT_EQ(reopened.ToJson(), nlohmann::json({{"LVLPRGRS", 12}, {"TotalCoins", -40}, {"LoadedLevels", "23,41,20"}}));
 
-    const auto doc = nlohmann::json::parse(ReadFile(file));
+    const auto doc = nlohmann::json::parse(ReadFileText(file));
     EXPECT_EQ(doc["format"], "lumopark-prefs");
     EXPECT_EQ(doc["version"], 1);
     EXPECT_EQ(doc["ints"], nlohmann::json({{"LVLPRGRS", 12}, {"TotalCoins", -40}}));
@@ -128,7 +121,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideKeepingWhatCanBeRead) {
     EXPECT_EQ(lines[0].level, Engine::LogLevel::Warning);
     EXPECT_NE(lines[0].text.find(file.string()), std::string::npos);
     EXPECT_NE(lines[0].text.find("TotalCoins"), std::string::npos);
-    EXPECT_EQ(ReadFile(file.string() + ".damaged"), damaged);
+    EXPECT_EQ(ReadFileText(file.string() + ".damaged"), damaged);
     EXPECT_EQ(store.ToJson(), nlohmann::json({{"LVLPRGRS", 7}, {"LoadedLevels", "20,21"}}));
     // The recovered entries are saved again straight away.
     EXPECT_EQ(Engine::SettingsStore(file.string()).GetInt("LVLPRGRS"), 7);
@@ -144,7 +137,7 @@ TEST_F(SettingsStoreTest, UnparsableOrForeignFilesStartEmpty) {
         EXPECT_EQ(NewLogEntries().size(), 1u) << text;
         EXPECT_TRUE(store.ToJson().empty()) << text;
         EXPECT_FALSE(fs::exists(file)) << text;
-        EXPECT_EQ(ReadFile(file.string() + ".damaged"), text);
+        EXPECT_EQ(ReadFileText(file.string() + ".damaged"), text);
         fs::remove(file.string() + ".damaged");
     }
 }
@@ -171,7 +164,7 @@ TEST_F(SettingsStoreTest, ABurstOfChangesIsOneWriteAtTheFlush) {
     const fs::path file = dir / "prefs.json";
     fs::create_directories(dir);
     WriteFile(file, R"({"format": "lumopark-prefs", "version": 1, "ints": {"LVLPRGRS": 4}})");
-    const std::string before = ReadFile(file);
+    const std::string before = ReadFileText(file);
     struct stat was {};
     ASSERT_EQ(::stat(file.c_str(), &was), 0);
 
@@ -181,7 +174,7 @@ TEST_F(SettingsStoreTest, ABurstOfChangesIsOneWriteAtTheFlush) {
     store.SetString("LoadedLevels", "20,21");
     store.DeleteKey("giftClaimed");
     EXPECT_TRUE(store.HasUnsavedChanges());
-    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFileText(file), before);
 
     store.Flush();
     EXPECT_FALSE(store.HasUnsavedChanges());
@@ -213,7 +206,7 @@ TEST_F(SettingsStoreTest, DamagedCopiesAreNumberedAndNoneOverwritten) {
         EXPECT_NE(lines[0].text.find("moved it aside to " + file.string() + names[i]), std::string::npos)
             << lines[0].text;
     }
-    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ReadFile(file.string() + names[i]), texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(ReadFileText(file.string() + names[i]), texts[i]);
 }
 
 TEST_F(SettingsStoreTest, PathsThatAreNoRegularFileAreLeftAloneAndTheRunKeepsSettingsInMemory) {
@@ -249,7 +242,7 @@ TEST_F(SettingsStoreTest, PathsThatAreNoRegularFileAreLeftAloneAndTheRunKeepsSet
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(zero));
-    EXPECT_EQ(ReadFile(folder / "keep.txt"), "a file of the player's");
+    EXPECT_EQ(ReadFileText(folder / "keep.txt"), "a file of the player's");
 }
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsTheDataFolderConvention) {
@@ -301,7 +294,7 @@ TEST_F(SettingsStoreTest, FileStaysWholeWhenTheWriterIsKilled) {
         int done = 0;
         ASSERT_EQ(read(pipeFds[0], &done, sizeof done), static_cast<ssize_t>(sizeof done));
         lastDone = done;
-        checkWhole(ReadFile(file));
+        checkWhole(ReadFileText(file));
         ++polls;
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if ((lastDone >= 30 && elapsed > std::chrono::milliseconds(300)) || elapsed > std::chrono::seconds(10)) break;
@@ -314,7 +307,7 @@ TEST_F(SettingsStoreTest, FileStaysWholeWhenTheWriterIsKilled) {
     while (read(pipeFds[0], &done, sizeof done) == static_cast<ssize_t>(sizeof done)) lastDone = done;
     close(pipeFds[0]);
 
-    checkWhole(ReadFile(file));
+    checkWhole(ReadFileText(file));
     Engine::SettingsStore reopened(file.string());
     EXPECT_TRUE(NewLogEntries().empty());
     // The file holds the last reported flush, or the one that finished just before the kill.

@@ -1,14 +1,11 @@
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "SimProcess.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -18,31 +15,12 @@ using json = nlohmann::json;
 
 const std::string kAssets = LUMO_TEST_FIXTURES "/game/economy";
 
-// Runs lumopark-sim, seeded, on the economy level with `script` on its input; returns the reply lines.
-std::vector<json> RunSim(const std::string& script, int& exitCode) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumo-economy-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string scriptFile = (dir / "script.txt").string();
-    std::ofstream(scriptFile) << script;
+// Runs lumopark-sim, seeded, on the economy level with `script` on its input.
+SimProcess::Result RunSim(const std::string& script) {
     // The panel's interstitials are part of the scenario, so the frequency cap is lifted.
-    const std::string command = "'" LUMO_SIM_BINARY "' --interstitial-pacing 0,0,0 --assets '" + kAssets +
-                                "' --seed 1 --prefs '" + (dir / "prefs.json").string() + "' --scene-file '" + kAssets +
-                                "/scenes/level.json' < '" + scriptFile + "' 2>/dev/null";
-    std::vector<json> replies;
-    FILE* out = popen(command.c_str(), "r");
-    std::string line;
-    for (int ch; out && (ch = std::fgetc(out)) != EOF;) {
-        if (ch != '\n') {
-            line += static_cast<char>(ch);
-            continue;
-        }
-        replies.push_back(json::parse(line));
-        line.clear();
-    }
-    const int status = out ? pclose(out) : -1;
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
-    return replies;
+    return SimProcess::Run("--interstitial-pacing 0,0,0 --assets '" + kAssets + "' --seed 1 --scene-file '" + kAssets +
+                               "/scenes/level.json'",
+                           script);
 }
 
 struct DumpedVehicle {
@@ -137,9 +115,9 @@ prefs
 dump LevelScreen/Coins/CoinText
 quit
 )";
-    int exitCode = -1;
-    const std::vector<json> r = RunSim(script, exitCode);
-    EXPECT_EQ(exitCode, 0);
+    const SimProcess::Result run = RunSim(script);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& r = run.replies;
     ASSERT_EQ(r.size(), 39u);
     for (std::size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i]["ok"], true) << i << ": " << r[i].dump();
 

@@ -2,16 +2,13 @@
 // from a fresh install: the panels, sounds, log lines, advert requests and saved counter as the
 // driver reports them.
 
+#include "SimProcess.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,32 +24,11 @@ struct Line {
 };
 
 // Runs lumopark-sim from the loader scene with a fresh settings file on `script`'s commands.
-std::vector<json> RunSim(const std::vector<Line>& script, int& exitCode) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lumo-play-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string scriptFile = (dir / "script.txt").string();
-    {
-        std::ofstream out(scriptFile);
-        for (const Line& line : script) out << line.command << "\n";
-    }
+SimProcess::Result RunSim(const std::vector<Line>& script) {
+    std::string commands;
+    for (const Line& line : script) commands += line.command + "\n";
     // The end-of-level interstitials are part of the scenario, so the frequency cap is lifted.
-    const std::string command = "'" LUMO_SIM_BINARY "' --seed 7 --interstitial-pacing 0,0,0 --assets '" + kAssets +
-                                "' --prefs '" + (dir / "prefs.json").string() + "' < '" + scriptFile + "' 2>/dev/null";
-    std::vector<json> replies;
-    FILE* out = popen(command.c_str(), "r");
-    std::string text;
-    for (int ch; out && (ch = std::fgetc(out)) != EOF;) {
-        if (ch != '\n') {
-            text += static_cast<char>(ch);
-            continue;
-        }
-        replies.push_back(json::parse(text));
-        text.clear();
-    }
-    const int status = out ? pclose(out) : -1;
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::filesystem::remove_all(dir);
-    return replies;
+    return SimProcess::Run("--seed 7 --interstitial-pacing 0,0,0 --assets '" + kAssets + "'", commands);
 }
 
 std::vector<std::string> Clips(const json& reply) {
@@ -168,9 +144,9 @@ TEST(GameManagerSimTest, AFreshInstallWinsLevelOneGoesOnAndLosesLevelThreeByTaps
         {"dump LevelScreen/GameOverPanel", [](const json& r) { EXPECT_EQ(Only(r)["shown"], false); }},
     };
 
-    int exitCode = -1;
-    const std::vector<json> replies = RunSim(script, exitCode);
-    EXPECT_EQ(exitCode, 0);
+    const SimProcess::Result run = RunSim(script);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& replies = run.replies;
     ASSERT_EQ(replies.size(), script.size());
     for (std::size_t i = 0; i < script.size(); ++i) {
         SCOPED_TRACE(script[i].command + " (line " + std::to_string(i + 1) + ")");

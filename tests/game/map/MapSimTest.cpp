@@ -1,6 +1,5 @@
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include "SimProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,30 +14,9 @@ const std::string kAssets = LUMO_TEST_FIXTURES "/game/map";
 /// Runs lumopark-sim on the map fixture's assets, from its loader scene, with `commands` on its
 /// standard input; one reply per command.
 std::vector<json> RunSim(const std::vector<std::string>& commands) {
-    const std::string dir = testing::TempDir() + "/map-sim";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string input = dir + "/commands.txt";
-    {
-        std::ofstream out(input);
-        for (const auto& c : commands) out << c << "\n";
-    }
-    const std::string command = "'" + std::string(LUMO_SIM_BINARY) + "' --seed 11 --assets '" + kAssets +
-                                "' --prefs '" + dir + "/prefs.json' < '" + input + "' 2>/dev/null";
-    std::vector<json> replies;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return replies;
-    std::string line;
-    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
-        if (c != '\n') {
-            line.push_back(static_cast<char>(c));
-            continue;
-        }
-        replies.push_back(json::parse(line));
-        line.clear();
-    }
-    pclose(pipe);
-    return replies;
+    std::string input;
+    for (const auto& c : commands) input += c + "\n";
+    return SimProcess::Run("--seed 11 --assets '" + kAssets + "'", input).replies;
 }
 
 bool Has(const json& list, const std::string& line) {

@@ -3,12 +3,11 @@
 // solve and the bot play the roster as the game does.
 
 #include "SimProcess.h"
+#include "TestFiles.h"
 #include "tools/ToolProcess.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -16,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kAssets = LUMO_TEST_FIXTURES "/tools";
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct BrokenRoster {
     const char* fixture;
@@ -45,7 +37,7 @@ TEST(BrokenRoster, EveryCommandNamesTheBadEntryOrPlaysWithoutItAndNoneCrashes) {
         SCOPED_TRACE(c.fixture);
         const fs::path file = ToolProcess::TempDir("roster") / c.fixture;
         fs::copy_file(kAssets + "/scenes/" + c.fixture, file);
-        const std::string before = Read(file);
+        const std::string before = ReadFileText(file);
         const std::string line = file.string() + ": " + c.problem;
 
         const ToolProcess::Result validate = Level("validate", file);
@@ -56,7 +48,7 @@ TEST(BrokenRoster, EveryCommandNamesTheBadEntryOrPlaysWithoutItAndNoneCrashes) {
             const ToolProcess::Result run = Level(command, file, " --seed 3");
             EXPECT_EQ(run.status, 1) << command;
             EXPECT_EQ(run.output, line + "\n") << command;
-            EXPECT_EQ(Read(file), before) << command;
+            EXPECT_EQ(ReadFileText(file), before) << command;
         }
 
         // The three vehicles the game plays: two cars of four seats and a bus.

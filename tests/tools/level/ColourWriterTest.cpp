@@ -1,6 +1,7 @@
 #include "ColourWriter.h"
 
 #include "JsonSpans.h"
+#include "TestFiles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/serial/SceneLoader.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using Lumo::Scripts::Vehicle;
 
 const std::string kAssets = LUMO_TEST_FIXTURES "/tools";
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The colours of the file's roster, in dealing order, read without waking the scene.
 std::vector<ColorEnum> StoredColours(const fs::path& file) {
@@ -58,7 +51,7 @@ ToolProcess::Result RunTool(const std::string& command, const fs::path& file, co
 TEST(DealCommand, NineVehiclesRepeatTheSevenColoursFromPositionSeven) {
     for (const char* seed : {"1", "2", "3"}) {
         const fs::path file = CopyFixture("nine.json");
-        const std::string before = Read(file);
+        const std::string before = ReadFileText(file);
         const ToolProcess::Result run = RunTool("deal", file, std::string(" --seed ") + seed);
         ASSERT_EQ(run.status, 0) << run.output;
         const std::vector<ColorEnum> colours = StoredColours(file);
@@ -67,7 +60,7 @@ TEST(DealCommand, NineVehiclesRepeatTheSevenColoursFromPositionSeven) {
         EXPECT_EQ(colours[1], colours[8]) << "seed " << seed;
         EXPECT_EQ(std::set<ColorEnum>(colours.begin(), colours.begin() + 7).size(), 7u) << "seed " << seed;
         // Only the colour values changed, except the entry added for the car inside the depot copy.
-        const std::string after = Read(file);
+        const std::string after = ReadFileText(file);
         const std::string added =
             ", \"children\": [{\"name\": \"DepotCar\", \"components\": [{\"type\": \"Vehicle\", "
             "\"vehicleColor\": C}]}]";
@@ -81,20 +74,20 @@ TEST(DealCommand, NineVehiclesRepeatTheSevenColoursFromPositionSeven) {
 TEST(DealCommand, DealingTwiceKeepsTheFileLoadableAndEditsInPlace) {
     const fs::path file = CopyFixture("nine.json");
     ASSERT_EQ(RunTool("deal", file, " --seed 4").status, 0);
-    const std::string once = WithoutColours(Read(file));
+    const std::string once = WithoutColours(ReadFileText(file));
     ASSERT_EQ(RunTool("deal", file, " --seed 5").status, 0);
-    EXPECT_EQ(WithoutColours(Read(file)), once);
+    EXPECT_EQ(WithoutColours(ReadFileText(file)), once);
 }
 
 TEST(ChangeColorCommand, RotatesTheStoredColoursWithinEachSeatCount) {
     const fs::path file = CopyFixture("pair.json");
-    const std::string before = Read(file);
+    const std::string before = ReadFileText(file);
     ASSERT_EQ(StoredColours(file), (std::vector<ColorEnum>{ColorEnum::Red, ColorEnum::Blue, ColorEnum::Green}));
     const ToolProcess::Result run = RunTool("changecolor", file);
     ASSERT_EQ(run.status, 0) << run.output;
     // Two cars of four seats swap; the only bus keeps its colour.
     EXPECT_EQ(StoredColours(file), (std::vector<ColorEnum>{ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green}));
-    EXPECT_EQ(WithoutColours(Read(file)), WithoutColours(before));
+    EXPECT_EQ(WithoutColours(ReadFileText(file)), WithoutColours(before));
     EXPECT_NE(run.output.find("Vehicles/Car0: Blue"), std::string::npos) << run.output;
 }
 
@@ -103,9 +96,9 @@ TEST(DealCommand, KeepsTheFilesModeAndTheLinkItWasGivenThrough) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     const fs::path link = file.parent_path() / "level-link.json";
     fs::create_symlink(file.filename(), link);
-    const std::string before = Read(file);
+    const std::string before = ReadFileText(file);
     ASSERT_EQ(RunTool("deal", link, " --seed 4").status, 0);
-    EXPECT_NE(Read(file), before);
+    EXPECT_NE(ReadFileText(file), before);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), file.filename());
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -117,7 +110,7 @@ TEST(DealCommand, LeavesAFileItCannotLoadUntouched) {
     const std::string text = R"({"format": "lumopark-scene", "version": 1, "name": "B", "objects": [{"name": 3}]})";
     std::ofstream(file) << text;
     EXPECT_EQ(RunTool("deal", file).status, 1);
-    EXPECT_EQ(Read(file), text);
+    EXPECT_EQ(ReadFileText(file), text);
 }
 
 struct SpanCase {
