@@ -98,7 +98,7 @@ class ScreenQuads {
 public:
     ScreenQuads(Engine::GlApi& api, const Engine::SceneDrawList& scene, const Engine::FontFace& font, glm::vec2 size)
         : gl(api), glyphs(font) {
-        textures.Init(gl, false);
+        textures.Init(gl);
         Engine::UiDrawList ui;
         ui.Begin(&font, &glyphs, &sprites);
         for (const Engine::Canvas* canvas : scene.canvases) ui.AddCanvas(*canvas, size);

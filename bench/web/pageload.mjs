@@ -4,7 +4,8 @@
 //
 // Profiles: "fast" (no throttling) and "slow" (a slow-4G-like link, 1.6 Mbit/s down, 750 kbit/s
 // up, 150 ms round trip, and the CPU slowed 4 times). Per load it reports bytes transferred
-// (encoded, headers included, as the DevTools network log counts them), first contentful paint,
+// (encoded, headers included, as the DevTools network log counts them) in all and before the
+// first playable frame (what comes after it, the sound package, is not waited for), first contentful paint,
 // the first game frame (the page's "lumoready"), the first playable frame (the next animation
 // frame, when a touch is taken), total blocking time (each long task's time beyond 50 ms, from
 // first contentful paint to the first playable frame), the longest task in that time, and the
@@ -50,15 +51,20 @@ function options(argv) {
 }
 
 /**
- * The page's own figures once it is playable and has played PLAY_MS. The wait listens for the
- * page's console line instead of polling the page: Playwright's polling helpers are a script it
- * evaluates in the page, whose task (30–120 ms) would count as the page's own.
+ * The page's own figures once it is playable and has played PLAY_MS, with the bytes `moved()`
+ * told when it became playable. The waits listen for the page's console lines instead of
+ * polling the page: Playwright's polling helpers are a script it evaluates in the page, whose
+ * task (30–120 ms) would count as the page's own.
  */
-async function figures(page, url) {
+async function figures(page, url, moved) {
+  let beforePlayable = null;
+  const playable = (m) => { if (m.text() === 'lumo-bench: playable') beforePlayable = moved(); };
+  page.on('console', playable);
   const played = page.waitForEvent('console', { predicate: (m) => m.text() === 'lumo-bench: played', timeout: harness.WAIT });
   await page.goto(url);
   await played;
-  return page.evaluate(() => {
+  page.off('console', playable);
+  return { beforePlayable, ...(await page.evaluate(() => {
     const b = window.__bench;
     const paint = performance.getEntriesByName('first-contentful-paint')[0];
     const fcp = paint ? paint.startTime : null;
@@ -75,7 +81,7 @@ async function figures(page, url) {
       steps: window.lumo.probe('state').startup,
       tasks: startTasks.map((t) => Math.round(t.duration)),
     };
-  });
+  })) };
 }
 
 /** One cold load and one warm visit in a new profile. */
@@ -91,6 +97,7 @@ async function measure(browser, url, profile) {
       window.__bench.ready = performance.now();
       requestAnimationFrame(() => {
         window.__bench.playable = performance.now();
+        console.info('lumo-bench: playable');
         setTimeout(played, playMs);
       });
     });
@@ -110,7 +117,7 @@ async function measure(browser, url, profile) {
   if (profile.network) await cdp.send('Network.emulateNetworkConditions', profile.network);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: profile.cpu });
   try {
-    const cold = { ...(await figures(page, url)), bytes };
+    const cold = { ...(await figures(page, url, () => bytes)), bytes };
     // The service worker, where the page has one, keeps the build before the second visit.
     await page.evaluate(async () => {
       if (!navigator.serviceWorker || !navigator.serviceWorker.getRegistration) return;
@@ -118,7 +125,7 @@ async function measure(browser, url, profile) {
       if (registration) await navigator.serviceWorker.ready;
     });
     bytes = 0;
-    const warm = { ...(await figures(page, url)), bytes };
+    const warm = { ...(await figures(page, url, () => bytes)), bytes };
     return { cold, warm };
   } finally {
     await context.close();
@@ -156,12 +163,12 @@ async function main() {
       }
       for (const visit of ['cold', 'warm']) {
         const pick = (key) => median(loads.map((l) => l[visit][key]));
-        rows.push([o.label, name, visit, Math.round(pick('bytes') / 1024), ...['fcp', 'ready', 'playable', 'tbt', 'longest', 'longestPlay']
+        rows.push([o.label, name, visit, Math.round(pick('bytes') / 1024), Math.round(pick('beforePlayable') / 1024), ...['fcp', 'ready', 'playable', 'tbt', 'longest', 'longestPlay']
           .map((key) => Math.round(pick(key)))]);
       }
     }
-    console.log('| build | profile | visit | KiB moved | FCP ms | first frame ms | playable ms | TBT ms | longest task ms | longest task in play ms |');
-    console.log('|---|---|---|---|---|---|---|---|---|---|');
+    console.log('| build | profile | visit | KiB moved | KiB before playable | FCP ms | first frame ms | playable ms | TBT ms | longest task ms | longest task in play ms |');
+    console.log('|---|---|---|---|---|---|---|---|---|---|---|');
     for (const row of rows) console.log(`| ${row.join(' | ')} |`);
   } finally {
     await browser.close();

@@ -83,7 +83,7 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
         BuildMeshes();
         // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first
         // compiles, over a quarter of the start; MipChain makes the same bytes without.
-        textures.Init(gl, rendererName.find("llvmpipe") != std::string::npos);
+        textures.Init(gl, &sprites, rendererName.find("llvmpipe") != std::string::npos);
         return true;
     }
     if (part == 3) return SetUpAtlas(error);
@@ -417,6 +417,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     stats.uiQuads += ui.QuadCount();
 
     target.BlitToWindow();
+    textures.EndFrame();
     stats.drawCalls = gl.DrawCalls();
     stats.triangles = gl.Triangles();
     return stats;

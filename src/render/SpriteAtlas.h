@@ -8,7 +8,7 @@ namespace Engine {
 
 /// Where sprites lie in the atlas the content tools packed for their folder
 /// (tools/content/pack_sprites.py): the sprites of `<folder>/*.png` in `<folder>/atlas/atlas.png`,
-/// placed as `<folder>/atlas/atlas.json` lists them.
+/// placed as `<folder>/atlas/atlas.json` lists them (AtlasTable).
 ///
 /// A folder's atlas is read the first time one of its sprites is asked for; a folder without one
 /// (or with one that cannot be read, said once on the log) and a sprite the atlas does not hold
@@ -22,6 +22,8 @@ public:
         const std::string* page = nullptr;
         /// Texture coordinates of the sprite's top-left and bottom-right corners in the atlas.
         glm::vec2 uvMin{0.0f}, uvMax{1.0f};
+        /// The same place in pixels from the picture's top-left corner.
+        glm::ivec2 at{0}, size{0};
     };
 
     /// The region of the sprite file `file` (a path ending in `.png`), or null when no atlas

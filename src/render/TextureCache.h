@@ -1,9 +1,11 @@
 #pragma once
 
 #include "render/GlApi.h"
+#include "render/SpriteAtlas.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -12,6 +14,11 @@ namespace Engine {
 /// Pixels are stored with premultiplied alpha so that linear filtering leaves no dark fringes
 /// around transparent edges. A file that cannot be read is reported once on the log and drawn
 /// as a plain white picture (tinted by the image's colour) instead of stopping the frame.
+///
+/// A build may ship a sprite in its folder's atlas alone (the browser build does). A sprite that
+/// is drawn from its own texture (a world sprite: its mipmaps never blend in an atlas neighbour)
+/// and has no file of its own is then cut from the atlas picture, which holds its very pixels;
+/// one decoding of the picture serves every sprite cut until EndFrame.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -19,9 +26,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Uses `gl` for every texture; with `ownMipmaps` the mipmaps are made here (MipChain) rather
-    /// than by the driver.
-    void Init(GlApi& gl, bool ownMipmaps);
+    /// Uses `gl` for every texture, and `atlas` (when given) for sprites without their own file;
+    /// with `ownMipmaps` the mipmaps are made here (MipChain) rather than by the driver.
+    void Init(GlApi& gl, SpriteAtlas* atlas = nullptr, bool ownMipmaps = false);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
     /// Whether `file`'s texture is loaded (or was tried and is drawn plain).
@@ -30,13 +37,21 @@ public:
     GLuint White();
     /// Number of textures held (the white one included once made).
     std::size_t Count() const { return textures.size(); }
+    /// Frees the atlas picture decoded to cut sprites from.
+    void EndFrame();
 
 private:
-    GLuint Upload(int width, int height, const unsigned char* rgba);
+    GLuint Upload(int width, int height, std::vector<unsigned char> rgba);
+    GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
 
     GlApi* gl = nullptr;
+    SpriteAtlas* atlas = nullptr;
     bool ownMipmaps = false;
     std::map<std::string, GLuint> textures;
+    /// The atlas picture last decoded for cutting, straight alpha.
+    std::string cutPage;
+    std::vector<unsigned char> cutPixels;
+    glm::ivec2 cutSize{0};
 };
 
 }  // namespace Engine

@@ -56,6 +56,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       [siteFile(siteDir, /^lumopark\.[0-9a-f]{12}\.js$/), 'text/javascript; charset=utf-8', year],
       [siteFile(siteDir, /^lumopark\.[0-9a-f]{12}\.wasm$/), 'application/wasm', year],
       [siteFile(siteDir, /^lumopark\.[0-9a-f]{12}\.data$/), 'application/octet-stream', year],
+      [siteFile(siteDir, /^lumopark-sounds\.[0-9a-f]{12}\.data$/), 'application/octet-stream', year],
     ];
     for (const [name, type, cache] of cases) {
       const original = fs.readFileSync(path.join(siteDir, name));
@@ -140,6 +141,21 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       assert.ok(decoded > 2_000_000 && decoded < 5_000_000, `${decoded} bytes unpacked`);
       assert.ok(encoded < 1_000_000, `${encoded} bytes sent`);
 
+      // The sound package is asked for once the first frame is drawn, and every clip has its
+      // samples when it came.
+      await until(page, 'the sounds to arrive', async () => page.evaluate(() => window.lumoLoad.sounds.arrived !== null));
+      const sounds = await page.evaluate(() => {
+        const ready = performance.getEntriesByName('lumo-ready')[0].startTime;
+        const fetched = performance.getEntriesByType('resource').filter((e) => /lumopark-sounds\.[0-9a-f]{12}\.data$/.test(e.name));
+        return { ready, load: window.lumoLoad.sounds, fetched: fetched.map((e) => e.startTime) };
+      });
+      assert.equal(sounds.fetched.length, 1, 'the sound package is fetched once');
+      assert.ok(sounds.fetched[0] >= sounds.ready && sounds.load.requested >= sounds.ready,
+        `fetched after the first frame: ${JSON.stringify(sounds)}`);
+      assert.equal(sounds.load.tries, 1);
+      assert.equal((await probe(page, 'state')).sounds.waiting, 0, 'no clip waits for its samples');
+      const started = (await probe(page, 'state')).sounds.started;
+
       // Sound waits for the first touch: the test tool's own calls count as gestures to the
       // browser, so the context is held here as a phone holds it, and the tap that lets out the
       // first vehicle starts it.
@@ -148,6 +164,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       await until(page, 'the audio context to be held', async () => (await audio()) === 'suspended');
       await tapTutorialVehicle(page, 0);
       await until(page, 'the audio context to run after the tap', async () => (await audio()) === 'running');
+      await until(page, 'the tap\'s sounds to play', async () => (await probe(page, 'state')).sounds.started > started);
       // To the background and back: held while hidden, running again on return.
       const visibility = (hidden) => page.evaluate((h) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -354,7 +371,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       // A second build with a changed glue file, staged where the first was.
       const module = path.join(tmp, 'module');
       fs.mkdirSync(module);
-      for (const name of ['lumopark.js', 'lumopark.wasm', 'lumopark.data'])
+      for (const name of ['lumopark.js', 'lumopark.wasm', 'lumopark.data', 'lumopark-sounds.data'])
         fs.copyFileSync(path.join(buildDir, name), path.join(module, name));
       fs.appendFileSync(path.join(module, 'lumopark.js'), '\n// the second build\n');
       execFileSync('python3', [path.join(repoRoot, 'tools', 'web', 'stage.py'), '--module', module,

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Stages the browser build's site: the folder a web host (or serve.py) publishes as it is.
 
-From the linker's lumopark.js, .wasm and .data, the icons and the page's templates it writes:
+From the linker's lumopark.js, .wasm and .data, the sound package (lumopark-sounds.data, from
+split_assets.py), the icons and the page's templates it writes:
 
-- the glue, module, data and icons under names carrying the first 12 hex digits of their
+- the glue, module, data, sound package and icons under names carrying the first 12 hex digits of their
   SHA-256 (`lumopark.0123456789ab.wasm`), so a host can cache them for ever;
 - the page (`lumopark.html`) from its template, told those names and each file's size;
 - the web app manifest (`lumopark.webmanifest`) from its template, naming the icons;
@@ -29,7 +30,7 @@ import subprocess
 import sys
 
 # The linker's files the page loads, by role.
-MODULE_FILES = ("lumopark.js", "lumopark.wasm", "lumopark.data")
+MODULE_FILES = ("lumopark.js", "lumopark.wasm", "lumopark.data", "lumopark-sounds.data")
 ICONS = ("icon-192.png", "icon-512.png")
 # Files worth compressing (the icons are PNGs already).
 COMPRESSED = {".html", ".js", ".wasm", ".data", ".webmanifest"}
@@ -139,7 +140,8 @@ def stage(module, icons, templates, out):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--module", required=True, help="folder of the linker's lumopark.js, .wasm and .data")
+    parser.add_argument("--module", required=True,
+                        help="folder of the linker's lumopark.js, .wasm and .data and of lumopark-sounds.data")
     parser.add_argument("--icons", required=True, help="folder of icon-192.png and icon-512.png")
     parser.add_argument("--templates", required=True, help="folder of shell.html, lumopark.webmanifest and sw.js")
     parser.add_argument("--out", required=True, help="the site folder to write")

@@ -24,6 +24,10 @@ struct AssetKind {
     std::type_index type = std::type_index(typeid(void));
     /// Reads one asset; returns null and sets `error` on failure.
     std::function<std::shared_ptr<Asset>(const AssetSource&, AssetStore&, std::string& error)> load;
+    /// For kinds whose assets may come without their own file (a sprite the folder's atlas holds,
+    /// a sound still on its way to the browser): whether the absent `file` is listed elsewhere
+    /// in its folder, so `load` is called with that path all the same. Unset: a file is needed.
+    std::function<bool(const std::string& file)> listed = nullptr;
 };
 
 }  // namespace Engine

@@ -129,7 +129,7 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
     if (auto it = fileAssets.find(reference); it != fileAssets.end()) return it->second;
 
     const std::string file = root + "/" + kind->folder + "/" + name + kind->extension;
-    if (!std::filesystem::exists(file)) {
+    if (!std::filesystem::exists(file) && !(kind->listed && kind->listed(file))) {
         error = "asset \"" + reference + "\" not found (looked for " + file + ")";
         return nullptr;
     }
@@ -151,6 +151,12 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
     asset->assetName = reference;
     fileAssets[reference] = asset;
     return asset;
+}
+
+void AssetStore::ForEachFileAsset(const std::string& kind, const std::function<void(Asset&)>& visit) const {
+    const std::string prefix = kind + "/";
+    for (auto it = fileAssets.lower_bound(prefix); it != fileAssets.end() && it->first.starts_with(prefix); ++it)
+        visit(*it->second);
 }
 
 std::shared_ptr<Asset> AssetStore::InlineAny(const nlohmann::json& j, std::type_index type, std::string& error) {

@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetKind.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,8 @@ class World;
 /// fonts and object templates.
 ///
 /// An asset is found by "kind/name": first among the active scene's own "assets" and
-/// "templates" sections, then as a file `<root>/<kind folder>/<name><ext>`. Asset and template
+/// "templates" sections, then as a file `<root>/<kind folder>/<name><ext>` (or, for a kind whose
+/// folder may list its assets without their files, AssetKind::listed, in place of that file). Asset and template
 /// files see only other files, since they are loaded once and shared by every scene. Assets from files
 /// are loaded once and kept for the whole run, so run-time state kept in them (a material
 /// holder's lookup) outlives a scene. Templates are object trees that are never shown; they are
@@ -60,6 +62,10 @@ public:
     /// shell may build them ahead with Template, one per frame, so that the first scene's load
     /// finds them built (a file template is built once and kept for the whole run).
     std::vector<std::string> TemplateFiles() const;
+
+    /// Calls `visit` for every asset of the kind called `kind` loaded from the folder so far
+    /// (from a file or in place of one), in the order of their names.
+    void ForEachFileAsset(const std::string& kind, const std::function<void(Asset&)>& visit) const;
 
     /// Begins a scene load: its own assets and templates become visible to look-ups.
     void BeginScene(const nlohmann::json& assets, const nlohmann::json& templates, const std::string& fileLabel);

@@ -15,6 +15,8 @@ float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
 }  // namespace
 
+bool Audio::Heard(const AudioClip* clip) const { return !muted && !(clip && clip->pending); }
+
 Audio::Audio(World& world) : world(world), output(std::make_unique<NullAudioOutput>()) {}
 
 Audio::~Audio() = default;
@@ -54,9 +56,9 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> replacement) {
         if (!ref.Alive()) continue;
         AudioSource& s = *ref.Raw();
         if (!s.IsPlaying()) continue;
-        if (!muted) output->StopVoice(s.voice, now);
+        if (Heard(s.clip.get())) output->StopVoice(s.voice, now);
         if (s.voiceLoops && s.clip) {
-            if (!muted) replacement->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
+            if (Heard(s.clip.get())) replacement->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
         } else {
             s.voice = 0;
         }
@@ -72,8 +74,8 @@ void Audio::SetMuted(bool value) {
         AudioSource& s = *ref.Raw();
         if (!s.IsPlaying()) continue;
         if (value) {
-            output->StopVoice(s.voice, now);
-        } else if (s.voiceLoops && s.clip) {
+            if (!(s.clip && s.clip->pending)) output->StopVoice(s.voice, now);
+        } else if (s.voiceLoops && s.clip && !s.clip->pending) {
             output->StartVoice(s.voice, *s.clip, Clamp01(s.volume), true, now);
         }
     }
@@ -81,7 +83,7 @@ void Audio::SetMuted(bool value) {
 }
 
 void Audio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
-    if (muted) return;
+    if (!Heard(&clip)) return;
     output->PlayOneShot(clip, Clamp01(volume), world.Time());
 }
 
@@ -92,13 +94,25 @@ void Audio::StartOwnClip(AudioSource& source) {
     source.voice = nextVoice++;
     source.voiceLoops = source.loop;
     source.voiceEnd = now + source.clip->length;
-    if (!muted) output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
+    if (Heard(source.clip.get()))
+        output->StartVoice(source.voice, *source.clip, Clamp01(source.volume), source.loop, now);
 }
 
 void Audio::StopOwnClip(AudioSource& source) {
     if (source.voice == 0) return;
-    if (source.IsPlaying() && !muted) output->StopVoice(source.voice, world.Time());
+    if (source.IsPlaying() && Heard(source.clip.get())) output->StopVoice(source.voice, world.Time());
     source.voice = 0;
+}
+
+void Audio::Arrived(const AudioClip& clip) {
+    if (!Heard(&clip)) return;
+    const double now = world.Time();
+    for (const Ref<AudioSource>& ref : sources) {
+        if (!ref.Alive()) continue;
+        AudioSource& s = *ref.Raw();
+        if (s.clip.get() == &clip && s.voiceLoops && s.IsPlaying())
+            output->StartVoice(s.voice, clip, Clamp01(s.volume), true, now);
+    }
 }
 
 void Audio::Join(AudioSource& source) {

@@ -26,6 +26,9 @@ class World;
 /// their bookkeeping (they count as playing and end as usual) but reach no output, and the ones
 /// already playing are stopped at once. Unmuting starts the looping own clips that are still
 /// playing again; a one-shot or a non-looping clip that fell into the muted stretch stays unheard.
+///
+/// A pending clip (AudioClip::pending, its samples still on their way) reaches no output either,
+/// with the same bookkeeping, until Arrived.
 class Audio : public FrameSystem {
 public:
     /// Creates the system for `world` with a silent output.
@@ -47,6 +50,11 @@ public:
     /// Whether everything is silenced.
     bool Muted() const { return muted; }
 
+    /// `clip` was pending and has its samples now (SoundPackage): the looping own clips playing it
+    /// start on the output, unless muted. A one-shot or a non-looping clip played while it was
+    /// pending stays unheard.
+    void Arrived(const AudioClip& clip);
+
     /// Plays `clip` once at `volume` for `source` (called by AudioSource).
     void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume);
     /// Starts `source`'s own clip (called by AudioSource).
@@ -59,6 +67,9 @@ public:
     void Leave(AudioSource& source);
 
 private:
+    /// Whether `clip` played now reaches the output: not muted, and its samples are there.
+    bool Heard(const AudioClip* clip) const;
+
     World& world;
     std::unique_ptr<AudioOutput> output;
     std::vector<Ref<AudioSource>> sources;

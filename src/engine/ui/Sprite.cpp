@@ -1,11 +1,15 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TableCache.h"
 #include "engine/serial/JsonReader.h"
+#include "engine/ui/AtlasTable.h"
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stb/stb_image.h>
 
 namespace Engine {
@@ -46,7 +50,18 @@ bool ReadSize(const nlohmann::json& j, glm::ivec2& size, std::string& error) {
     return true;
 }
 
-std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::string& error) {
+using AtlasTables = TableCache<AtlasTable>;
+
+// The place of the picture `file` in its folder's atlas, if the atlas holds it.
+std::optional<AtlasTable::Place> AtlasPlace(AtlasTables& tables, const std::string& file) {
+    const std::filesystem::path path(file);
+    const AtlasTables::Entry& folder = tables.Get(path.parent_path().string());
+    auto it = folder.table.places.find(path.stem().string());
+    if (it == folder.table.places.end()) return std::nullopt;
+    return it->second;
+}
+
+std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AtlasTables& tables, std::string& error) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = source.name;
     if (source.json) {
@@ -58,13 +73,23 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
         if (!ReadBorder(*source.json, sprite->pixelSize, sprite->border, error)) return nullptr;
         return sprite;
     }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info(source.file.c_str(), &w, &h, &channels)) {
-        error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
-        return nullptr;
+    if (std::filesystem::exists(source.file)) {
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info(source.file.c_str(), &w, &h, &channels)) {
+            error = std::string("not a readable picture (") + stbi_failure_reason() + ")";
+            return nullptr;
+        }
+        sprite->pixelSize = {w, h};
+    } else {
+        // Shipped in the folder's atlas alone: the size is its place there.
+        const std::optional<AtlasTable::Place> place = AtlasPlace(tables, source.file);
+        if (!place) {
+            error = "not found, neither as a file nor in the folder's atlas";
+            return nullptr;
+        }
+        sprite->pixelSize = place->size;
     }
     sprite->file = source.file;
-    sprite->pixelSize = {w, h};
 
     const std::filesystem::path sidecar = std::filesystem::path(source.file).replace_extension(".json");
     if (std::filesystem::exists(sidecar)) {
@@ -88,6 +113,14 @@ std::shared_ptr<Asset> LoadSprite(const AssetSource& source, AssetStore&, std::s
 
 }  // namespace
 
-AssetKind Sprite::Kind() { return AssetKind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)), LoadSprite}; }
+AssetKind Sprite::Kind() {
+    auto tables = std::make_shared<AtlasTables>();
+    AssetKind kind{"sprite", "sprites", ".png", std::type_index(typeid(Sprite)),
+                   [tables](const AssetSource& source, AssetStore&, std::string& error) {
+                       return LoadSprite(source, *tables, error);
+                   }};
+    kind.listed = [tables](const std::string& file) { return AtlasPlace(*tables, file).has_value(); };
+    return kind;
+}
 
 }  // namespace Engine

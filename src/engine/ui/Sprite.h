@@ -11,7 +11,9 @@ namespace Engine {
 /// A picture for images: a PNG file under assets/sprites/, with its pixel size and an optional
 /// nine-slice border.
 ///
-/// Only the file's header is read here (the renderer loads the pixels from `file`). The border
+/// Only the file's header is read here (the renderer loads the pixels from `file`). A build may
+/// ship a sprite in its folder's atlas alone, without its own file (AtlasTable): its size is
+/// then its place in the atlas, and `file` still names the picture the renderer asks for. The border
 /// comes from an optional `<name>.json` beside the picture, `{"border": [left, right, top,
 /// bottom]}` in pixels; the parts inside the border stretch, the corners keep their size. A
 /// scene's own "assets" section can also define a sprite without a picture, `{"size": [w, h]}`

@@ -177,6 +177,7 @@ void OpenAlAudioOutput::PlayOneShot(const AudioClip& clip, float volume, double)
     alSourcei(*free, AL_LOOPING, AL_FALSE);
     alSourcef(*free, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(*free);
+    ++started;
 }
 
 void OpenAlAudioOutput::StartVoice(int id, const AudioClip& clip, float volume, bool loop, double time) {
@@ -192,6 +193,7 @@ void OpenAlAudioOutput::StartVoice(int id, const AudioClip& clip, float volume, 
     alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
     alSourcePlay(source);
     voices[id] = source;
+    ++started;
 }
 
 void OpenAlAudioOutput::StopVoice(int id, double) {

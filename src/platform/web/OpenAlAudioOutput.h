@@ -43,6 +43,8 @@ public:
     void StopVoice(int id, double time) override;
     /// The page's audio context: "running", "resuming", "suspended" or "none" (not opened).
     static std::string PageState();
+    /// Sounds started on a source so far (one-shots and voices).
+    std::size_t Started() const { return started; }
 
 private:
     struct Buffer {
@@ -63,6 +65,7 @@ private:
     std::vector<unsigned> oneShots;
     std::map<int, unsigned> voices;
     std::map<const AudioClip*, Buffer> buffers;
+    std::size_t started = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,8 @@
 #include "platform/web/PageProbe.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/camera/Camera.h"
 #include "engine/driver/SimDriver.h"
 #include "engine/driver/SimError.h"
@@ -66,6 +69,10 @@ nlohmann::json PageProbe::State() {
     const GameObject* hit = world.System<PointerInput>().LastPressTarget();
     nlohmann::json startup = nlohmann::json::array();
     for (const WebApp::StartStep& step : app.StartSteps()) startup.push_back({{"step", step.name}, {"ms", step.ms}});
+    int waiting = 0;
+    world.Assets().ForEachFileAsset(
+        AudioClip::Kind().name, [&waiting](Asset& clip) { waiting += static_cast<AudioClip&>(clip).pending ? 1 : 0; });
+    const auto* output = dynamic_cast<const OpenAlAudioOutput*>(&world.System<Audio>().Output());
     return {{"ok", true},
             {"ready", ready},
             {"scene", {{"name", world.ActiveSceneName()}, {"buildIndex", world.ActiveSceneIndex()}}},
@@ -79,6 +86,7 @@ nlohmann::json PageProbe::State() {
               {"pixels", {canvas.DrawableSize().x, canvas.DrawableSize().y}}}},
             {"frames", app.Times().ToJson()},
             {"audio", OpenAlAudioOutput::PageState()},
+            {"sounds", {{"waiting", waiting}, {"started", output ? output->Started() : 0}}},
             {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}, {"samples", app.Samples()}}},
             {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};

@@ -19,8 +19,9 @@ class WebApp;
 /// - `state`: "ready", "scene" (name, build index), "frame", "time", "presses" and "releases"
 ///   passed to the engine, "hit" (the object whose collider the last press met, or null),
 ///   "canvas" (CSS and drawing-buffer size), "frames" (the last second's frame figures), "audio"
-///   (the audio context's state), "gpu" ("lost" now, "rebuilds" after lost contexts),
-///   "startup" (each start-up step's "step" and "ms") and "prefs" (the settings store).
+///   (the audio context's state), "sounds" ("waiting": loaded clips whose samples are still in
+///   the sound package on its way, "started": sounds the output started), "gpu" ("lost" now, "rebuilds" after lost
+///   contexts), "startup" (each start-up step's "step" and "ms") and "prefs" (the settings store).
 /// - `point PATH`: where the centre of the collider of the shown object at PATH appears, in CSS
 ///   pixels from the canvas's top-left corner ("x", "y", "onScreen").
 /// - `rect PATH`: the rectangle of the shown UI object at PATH on its canvas, in the same CSS

@@ -1,5 +1,6 @@
 // lumopark.html: the game in a browser page, started at build index 0.
 
+#include "engine/audio/SoundPackage.h"
 #include "engine/log/Log.h"
 #include "engine/setup/EngineSetup.h"
 #include "game/setup/GameSetup.h"
@@ -9,6 +10,8 @@
 #include "render/RenderSetup.h"
 #include "services/ServicesSettings.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <emscripten/emscripten.h>
 #include <memory>
 #include <string>
@@ -91,6 +94,17 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
         answer = app->Probe().Answer(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return answer.c_str();
+}
+
+/// Takes the sound package the page fetched after the first playable frame (SoundPackage), its
+/// `size` bytes at `bytes`; 1 when its sounds are in, 0 when they cannot be (said on the log: the
+/// game plays on silent).
+EMSCRIPTEN_KEEPALIVE int lumo_sounds(const std::uint8_t* bytes, std::size_t size) {
+    std::string error = "the game has not started";
+    const bool unpacked = app && app->HasWorld() && Engine::SoundPackage::Unpack(bytes, size, app->GetWorld(), error);
+    if (!unpacked) Engine::Log::Warning("lumopark: the sounds cannot be played: " + error);
+    console->Forward();
+    return unpacked ? 1 : 0;
 }
 
 }  // extern "C"

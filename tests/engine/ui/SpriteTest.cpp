@@ -3,6 +3,9 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/World.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -57,6 +60,33 @@ TEST_F(SpriteTest, ASceneCanDefineAPlainRectangleSprite) {
         EXPECT_FALSE(world.Assets().Inline<Sprite>(bad, &error)) << bad.dump();
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(SpriteInAtlasTest, ASpriteShippedInItsFoldersAtlasAloneTakesItsSizeFromTheAtlas) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-sprites-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string root = pattern;
+    std::filesystem::create_directories(root + "/sprites/atlas");
+    std::ofstream(root + "/sprites/atlas/atlas.json")
+        << R"({"size": [256, 128], "sprites": {"button": [2, 2, 96, 64], "coin": [100, 2, 32, 32]}})";
+    std::ofstream(root + "/sprites/button.json") << R"({"border": [30, 30, 20, 20]})";
+    std::ofstream(root + "/sprites/coin.json") << R"({"border": [20, 20, 0, 0]})";
+    World world{WorldOptions{root, ""}};
+    std::string error;
+    auto button = world.Assets().Get<Sprite>("sprite/button", &error);
+    ASSERT_TRUE(button) << error;
+    EXPECT_EQ(button->pixelSize, glm::ivec2(96, 64));
+    EXPECT_EQ(button->border, glm::vec4(30, 30, 20, 20)) << "the border still comes from the file beside it";
+    EXPECT_EQ(button->file, root + "/sprites/button.png") << "the renderer finds its place in the atlas by it";
+    struct Case {
+        const char* reference;
+        const char* error;
+    };
+    for (const Case c : {Case{"sprite/coin", "larger than the sprite"}, Case{"sprite/star", "not found"}}) {
+        EXPECT_FALSE(world.Assets().Get<Sprite>(c.reference, &error)) << c.reference;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ class ServedSite(unittest.TestCase):
         # bytes, which brotli cannot shrink, so it goes out as it is.
         (build / "lumopark.js").write_text("var Module;\n" + "console.log('lumo');\n" * 2000)
         (build / "lumopark.data").write_bytes(b"{\"scene\": 1}\n" * 5000)
+        (build / "lumopark-sounds.data").write_bytes(b"RIFF\0\0\0\0WAVE" + bytes(3000))
         (build / "lumopark.wasm").write_bytes(os.urandom(4096))
         (build / "icons" / "icon-192.png").write_bytes(PNG)
         (build / "icons" / "icon-512.png").write_bytes(PNG + b"\1")
@@ -80,6 +81,7 @@ class ServedSite(unittest.TestCase):
         cls.hashed = {kind: next(n for n in names if re.fullmatch(rf"lumopark\.[0-9a-f]{{12}}\.{kind}", n))
                       for kind in ("js", "wasm", "data")}
         cls.hashed["png"] = next(n for n in names if re.fullmatch(r"icon-192\.[0-9a-f]{12}\.png", n))
+        cls.hashed["sounds"] = next(n for n in names if re.fullmatch(r"lumopark-sounds\.[0-9a-f]{12}\.data", n))
         cls.server, cls.port = start_server(cls.site)
 
     @classmethod
@@ -147,6 +149,7 @@ class ServedSite(unittest.TestCase):
             ("/" + self.hashed["wasm"], "application/wasm", year),
             ("/" + self.hashed["data"], "application/octet-stream", year),
             ("/" + self.hashed["png"], "image/png", year),
+            ("/" + self.hashed["sounds"], "application/octet-stream", year),
         ]
         for path, kind, cache in cases:
             with self.subTest(path=path):

@@ -1,0 +1,107 @@
+#include "engine/audio/SoundPackage.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavReader.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+bool Count(const nlohmann::json& j, const char* key, std::size_t limit, std::size_t& out) {
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_number_unsigned() || it->get<std::uint64_t>() > limit) return false;
+    out = static_cast<std::size_t>(it->get<std::uint64_t>());
+    return true;
+}
+
+}  // namespace
+
+bool SoundPackage::Read(const std::string& folder, std::string& error) {
+    size = 0;
+    sounds.clear();
+    const std::string file = TableFile(folder);
+    std::ifstream in(file);
+    if (!in) return false;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // A package is a few megabytes at most; the limits keep every sum below overflow.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
+    const auto table = j.is_object() ? j.find("sounds") : j.end();
+    if (!j.is_object() || !Count(j, "size", kMaxBytes, size) || table == j.end() || !table->is_object()) {
+        error = "\"" + file + "\" is not {\"size\": bytes, \"sounds\": {...}}";
+        size = 0;
+        return false;
+    }
+    for (const auto& [name, place] : table->items()) {
+        Entry e;
+        std::size_t rate = 0, channels = 0;
+        const bool read = place.is_object() && Count(place, "at", kMaxBytes, e.at) &&
+                          Count(place, "bytes", kMaxBytes, e.bytes) && Count(place, "rate", 1000000, rate) &&
+                          Count(place, "channels", 16, channels) && Count(place, "frames", kMaxBytes, e.frames) &&
+                          rate > 0 && channels > 0 && e.at + e.bytes <= size;
+        if (!read) {
+            error = "\"" + file + "\": the sound \"" + name + "\" is not a place in the package with its format";
+            size = 0;
+            sounds.clear();
+            return false;
+        }
+        e.rate = static_cast<int>(rate);
+        e.channels = static_cast<int>(channels);
+        sounds[name] = e;
+    }
+    return true;
+}
+
+const SoundPackage::Entry* SoundPackage::Find(const std::string& name) const {
+    auto it = sounds.find(name);
+    return it == sounds.end() ? nullptr : &it->second;
+}
+
+bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& world, std::string& error) {
+    const std::string folder = world.Assets().Root() + "/" + AudioClip::Kind().folder;
+    SoundPackage table;
+    if (!table.Read(folder, error)) {
+        if (error.empty()) error = "there is no sound package table (" + TableFile(folder) + ")";
+        return false;
+    }
+    if (!bytes || count != table.size) {
+        error =
+            "the sound package has " + std::to_string(count) + " bytes, its table says " + std::to_string(table.size);
+        return false;
+    }
+    for (const auto& [name, e] : table.sounds) {
+        const std::string file = folder + "/" + name + ".wav";
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes + e.at), static_cast<std::streamsize>(e.bytes));
+        if (!out) Log::Warning("sound \"" + name + "\" cannot be written to " + file + "; it stays silent");
+    }
+    Audio& audio = world.System<Audio>();
+    world.Assets().ForEachFileAsset(AudioClip::Kind().name, [&](Asset& asset) {
+        auto& clip = static_cast<AudioClip&>(asset);
+        if (!clip.pending) return;
+        const Entry* e = table.Find(clip.name);
+        std::string wrong;
+        AudioClip read;
+        if (!e || !WavReader::Read(std::vector<std::uint8_t>(bytes + e->at, bytes + e->at + e->bytes), read, wrong)) {
+            Log::Warning("sound \"" + clip.name + "\" is not in its package as a WAV file" +
+                         (wrong.empty() ? std::string() : " (" + wrong + ")") + "; it stays silent");
+            return;
+        }
+        clip.sampleRate = read.sampleRate;
+        clip.channels = read.channels;
+        clip.samples = std::move(read.samples);
+        clip.length = read.length;
+        clip.pending = false;
+        audio.Arrived(clip);
+    });
+    return true;
+}
+
+}  // namespace Engine

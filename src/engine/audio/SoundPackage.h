@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Engine {
+
+class World;
+
+/// The sounds of a build that ships them after its start: the browser build fetches them once
+/// the first frame is playable, since a tap's first sound matters less than its first picture.
+///
+/// The first files hold the table `sounds/package.json` (written by tools/web/split_assets.py):
+/// the package's size and, for each sound, its place in the package (the WAV files one after
+/// another, by name) and its format,
+/// `{"size": N, "sounds": {"tap": {"at": 0, "bytes": 5336, "rate": 44100, "channels": 1, "frames": 2646}}}`.
+/// Until the package arrives a sound of the table loads as a pending clip (AudioClip): its
+/// length is known, so every timing is the same, but nothing of it is heard. Unpack writes the
+/// package's sounds as `sounds/<name>.wav` (later loads read them as any WAV file), gives every
+/// pending clip its samples and has the Audio system start the looping ones playing now.
+class SoundPackage {
+public:
+    /// One sound of the package.
+    struct Entry {
+        /// Its WAV file's bytes in the package: from `at`, `bytes` long.
+        std::size_t at = 0, bytes = 0;
+        /// Samples per second, channels and sample frames, as the WAV file says.
+        int rate = 0, channels = 0;
+        std::size_t frames = 0;
+    };
+
+    /// The table's path for the sounds folder `folder`.
+    static std::string TableFile(const std::string& folder) { return folder + "/package.json"; }
+
+    /// Reads the table of the sounds folder `folder`; false when it has none, and false with
+    /// `error` set when the table cannot be read. Entries lying outside the package, or with a
+    /// rate, channel count or frame count a WAV file cannot have, make the whole table unread.
+    bool Read(const std::string& folder, std::string& error);
+    /// The entry of the sound `name`, or null.
+    const Entry* Find(const std::string& name) const;
+
+    /// Takes the package's bytes for `world`'s assets (their folder's `sounds/package.json` says
+    /// what they hold); false and `error` set, with nothing written or filled, when the bytes are
+    /// not that package. A sound whose file cannot be written or read stays silent, reported on
+    /// one warning line.
+    static bool Unpack(const std::uint8_t* bytes, std::size_t size, World& world, std::string& error);
+
+    /// The package's size in bytes.
+    std::size_t size = 0;
+    /// The sounds, by name ("tap" for sound/tap).
+    std::map<std::string, Entry> sounds;
+};
+
+}  // namespace Engine
