@@ -139,18 +139,13 @@ function median(values) {
 
 async function main() {
   const o = options(process.argv.slice(2));
-  const { chromium } = await import(path.join(here, '..', '..', 'tests', 'web', 'node_modules', 'playwright-core', 'index.mjs'));
   let server = null;
   let url = o.url;
   if (!url) {
     server = await harness.startServer(o.site);
     url = server.url;
   }
-  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: harness.findChromium(), headless: true, args,
-    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'] });
+  const browser = await harness.launchBrowser({ gpuCompositing: true });
   try {
     const rows = [];
     for (const name of o.profiles) {

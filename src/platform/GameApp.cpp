@@ -73,7 +73,9 @@ bool GameApp::Start(std::string& error) {
     // Offscreen captures are silent and say nothing about it.
     if (!options.offscreen) steps.openSound = [](std::string& why) { return MixerAudioOutput::Open(why); };
     steps.sceneFile = options.common.sceneFile;
-    return GameStart(std::move(steps), renderer, world).RunAll(error);
+    if (!GameStart(std::move(steps), renderer, world).RunAll(error)) return false;
+    if (options.expandInstances) renderer->SetExpandInstances(true);
+    return true;
 }
 
 bool GameApp::RunScript(std::string& error) {

@@ -29,7 +29,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* GameOptions::Usage() {
     return "usage: lumopark [--assets DIR] [--prefs FILE] [--seed N] [--scene-file FILE]\n"
            "                [--offscreen] [--screenshot FILE.png] [--at SECONDS] [--size WxH]\n"
-           "                [--script FILE] [--stats] [--font FILE] [--gl-core] [--samples N]";
+           "                [--script FILE] [--stats] [--font FILE] [--gl-core] [--samples N]\n"
+           "                [--expand-instances]";
 }
 
 GameOptions GameOptions::Parse(int argc, char** argv) {
@@ -40,6 +41,7 @@ GameOptions GameOptions::Parse(int argc, char** argv) {
     o.offscreen = c.TakeFlag("--offscreen");
     o.stats = c.TakeFlag("--stats");
     o.glCore = c.TakeFlag("--gl-core");
+    o.expandInstances = c.TakeFlag("--expand-instances");
     if (auto v = c.TakeValue("--screenshot")) o.screenshot = *v;
     if (auto v = c.TakeValue("--script")) o.script = *v;
     if (auto v = c.TakeValue("--font")) o.font = *v;

@@ -17,7 +17,8 @@ namespace Engine {
 /// before play goes on; `--stats` prints frame times, draw calls and triangles once a second;
 /// `--font FILE` picks the font; `--gl-core` skips the OpenGL ES attempt; `--samples N` forces
 /// N samples per pixel (1, 2, 4 or 8) instead of the renderer's choice (4 on a GPU, 1 on a
-/// software rasteriser).
+/// software rasteriser); `--expand-instances` draws shapes and shadows as expanded copies, as the
+/// renderer does on SwiftShader (the browser without a GPU), instead of instanced.
 class GameOptions {
 public:
     /// The common options (assets, prefs, seed, scene file).
@@ -39,6 +40,8 @@ public:
     std::string font;
     /// Ask for desktop GL 3.3 core at once.
     bool glCore = false;
+    /// Draw shapes and shadows as expanded copies whatever the renderer.
+    bool expandInstances = false;
     /// Samples per pixel forced by --samples; empty for the renderer's choice.
     std::optional<int> samples;
     /// Problems with the arguments, one line each.

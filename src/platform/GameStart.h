@@ -33,6 +33,10 @@ public:
         GlProcLoader glLoader = nullptr;
         /// Names the surface for the error line when drawing cannot be set up ("WebGL 2").
         std::function<std::string()> surfaceName;
+        /// The name of the GL renderer under the context, for a surface whose GL hides it (WebGL
+        /// calls itself "WebKit WebGL"); each renderer built (after a lost context too) takes it
+        /// in place of GL_RENDERER (Renderer::UseDriverName). Left empty, GL's own name is used.
+        std::function<std::string()> driverName;
         /// The samples per pixel for each renderer built (after a lost context too); left empty,
         /// or returning none, the renderer chooses from its driver's name.
         std::function<std::optional<int>()> samples;

@@ -110,6 +110,8 @@ void ProceduralAnimation::Process(double) {
                 doors.end());
     for (auto it = figures.begin(); it != figures.end();)
         it = it->second.animator.Alive() ? std::next(it) : figures.erase(it);
+    pulses.erase(std::remove_if(pulses.begin(), pulses.end(), [](const Ref<Animator>& a) { return !a.Alive(); }),
+                 pulses.end());
     for (std::size_t i = 0; i < world.RootCount(); ++i)
         world.Root(i)->VisitPreOrder(false, [&](const GameObject& o) {
             for (const auto& c : o.Components()) {
@@ -119,6 +121,9 @@ void ProceduralAnimation::Process(double) {
                 if (style == Style::Figure && !figures.count(animator))
                     figures.emplace(animator,
                                     FigureStep{Ref<Animator>(animator), 2.4f * static_cast<float>(figuresSeen++)});
+                if (style == Style::Pulse && std::none_of(pulses.begin(), pulses.end(),
+                                                          [&](const Ref<Animator>& p) { return p.Raw() == animator; }))
+                    pulses.emplace_back(animator);
                 if (style != Style::GarageDoor || !animator->IsTriggerSet(kOpen)) continue;
                 animator->ConsumeTrigger(kOpen);
                 const double now = world.Time();
@@ -144,6 +149,8 @@ double ProceduralAnimation::QuietFor() const {
         const Animator& a = *step.animator.Raw();
         if (a.GetBool(kWalk) && !a.GetBool(kSit) && a.gameObject->ActiveInHierarchy()) return 0.0;
     }
+    for (const Ref<Animator>& p : pulses)
+        if (p.Alive() && p.Raw()->gameObject->ActiveInHierarchy()) return 0.0;
     return kForever;
 }
 

@@ -48,7 +48,7 @@ public:
 
     /// Starts door cycles for the "Open" triggers set this frame.
     void Process(double dt) override;
-    /// 0 while a shown figure walks or a door rolls, else forever.
+    /// 0 while a shown figure walks, a door rolls or a shown object pulses, else forever.
     double QuietFor() const override;
 
     /// The extra local transform drawn for `object` (identity when it is not animated).
@@ -86,6 +86,7 @@ private:
     // Each figure keeps the stride phase it got when first seen, so neighbours walk out of step.
     std::unordered_map<const Animator*, FigureStep> figures;
     int figuresSeen = 0;
+    std::vector<Ref<Animator>> pulses;
 };
 
 }  // namespace Engine

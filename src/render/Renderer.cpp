@@ -33,6 +33,11 @@ enum Attribute : GLuint {
     kUiMode = 4,
 };
 
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -46,12 +51,23 @@ Renderer::~Renderer() {
     gl.DeleteTextures(1, &glyphTexture);
 }
 
-int Renderer::SamplesFor(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+bool Renderer::IsSoftware(const std::string& name) {
+    const std::string lower = Lowered(name);
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
-        if (lower.find(software) != std::string::npos) return 1;
-    return kHardwareSamples;
+        if (lower.find(software) != std::string::npos) return true;
+    return false;
+}
+
+int Renderer::SamplesFor(const std::string& name) { return IsSoftware(name) ? 1 : kHardwareSamples; }
+
+bool Renderer::ExpandsInstancesFor(const std::string& name) {
+    return Lowered(name).find("swiftshader") != std::string::npos;
+}
+
+void Renderer::UseDriverName(const std::string& name) {
+    rendererName = name;
+    samples = SamplesFor(name);
+    expandInstances = ExpandsInstancesFor(name);
 }
 
 bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error) {
@@ -71,8 +87,7 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
         if (!font.Load(fontFile, error) || !gl.Load(loader, error)) return false;
         glDialect = dialect;
         const GLubyte* name = gl.GetString(Gl::kRenderer);
-        rendererName = name ? reinterpret_cast<const char*>(name) : "";
-        samples = SamplesFor(rendererName);
+        UseDriverName(name ? reinterpret_cast<const char*>(name) : "");
         return true;
     }
     if (part == 1) {
@@ -217,7 +232,10 @@ void Renderer::DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawL
             for (int c = 0; c < 3; ++c) r.normal[c] = normal[c];
             r.color = m.color;
         }
-        meshes[k]->DrawInstanced(records.data(), records.size());
+        if (expandInstances)
+            meshes[k]->DrawExpanded(records.data(), records.size());
+        else
+            meshes[k]->DrawInstanced(records.data(), records.size());
     }
 }
 
@@ -238,7 +256,7 @@ void Renderer::DrawShadows(const glm::mat4& viewProj) {
     shadowProgram.Use();
     shadowProgram.Set("uViewProj", viewProj);
     shadowProgram.Set("uGround", scene.light.groundHeight + 0.01f);
-    blobMesh->DrawInstanced(blobs.data(), blobs.size());
+    DrawBlobs();
 
     // Over the same patches: multiply the picture by that light and make alpha opaque again, so
     // the next patch over a pixel multiplies it by one.
@@ -248,9 +266,16 @@ void Renderer::DrawShadows(const glm::mat4& viewProj) {
     shadowApplyProgram.Use();
     shadowApplyProgram.Set("uViewProj", viewProj);
     shadowApplyProgram.Set("uGround", scene.light.groundHeight + 0.01f);
-    blobMesh->DrawInstanced(blobs.data(), blobs.size());
+    DrawBlobs();
     gl.DepthMask(1);
     gl.Disable(Gl::kBlend);
+}
+
+void Renderer::DrawBlobs() {
+    if (expandInstances)
+        blobMesh->DrawExpanded(blobs.data(), blobs.size());
+    else
+        blobMesh->DrawInstanced(blobs.data(), blobs.size());
 }
 
 void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {

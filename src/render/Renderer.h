@@ -53,14 +53,21 @@ public:
     /// Samples per pixel on a GPU (edges without stair steps).
     static constexpr int kHardwareSamples = 4;
 
-    /// Samples per pixel that suit the GL renderer named `rendererName` (GL_RENDERER): one on a
-    /// software rasteriser (Mesa's llvmpipe, softpipe and swrast, SwiftShader), where every
-    /// sample is CPU time, else kHardwareSamples.
+    /// True when the GL renderer named `rendererName` (GL_RENDERER) rasterises on the CPU: Mesa's
+    /// llvmpipe, softpipe and swrast, SwiftShader.
+    static bool IsSoftware(const std::string& rendererName);
+    /// Samples per pixel that suit the GL renderer named `rendererName`: one on a software
+    /// rasteriser, where every sample is CPU time, else kHardwareSamples.
     static int SamplesFor(const std::string& rendererName);
+    /// True when shapes and shadows are best drawn as expanded copies (GpuMesh::DrawExpanded) on
+    /// the GL renderer named `rendererName`: on SwiftShader, which sets up each instance of an
+    /// instanced draw as a draw of its own. Measured: a third less of its time per frame on the
+    /// tutorial, while Mesa's llvmpipe draws instances as fast as copies, and a GPU faster.
+    static bool ExpandsInstancesFor(const std::string& rendererName);
 
     /// Loads GL through `loader`, builds the programs and meshes and reads the font at
-    /// `fontFile`; false and `error` set when any of it fails. The sample count follows the
-    /// driver's renderer (SamplesFor) until SetSamples forces one.
+    /// `fontFile`; false and `error` set when any of it fails. The sample count and the way
+    /// instances are drawn follow the driver's renderer (UseDriverName) until forced.
     bool Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
     /// Init's parts, for a shell that spreads them over frames: the font and GL's entry points;
     /// the programs handed to the driver to compile and link; the meshes and textures; the
@@ -72,11 +79,20 @@ public:
     /// Runs part `part` of Init; the parts run once each, from 0 in order, with the same
     /// arguments. False and `error` set when it fails.
     bool InitPart(int part, GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error);
+    /// Takes `name` as the GL renderer under the context, as GL_RENDERER gives it after the
+    /// first part of Init, or as a shell knows it when GL's own name hides it (WebGL calls itself
+    /// "WebKit WebGL"): the sample count (SamplesFor) and the drawing of instances
+    /// (ExpandsInstancesFor) follow it.
+    void UseDriverName(const std::string& name);
     /// Asks for `count` samples per pixel from the next frame on (1: no multisampling).
     void SetSamples(int count) { samples = count; }
+    /// Draws shapes and shadows as expanded copies (true) or instanced (false) from now on.
+    void SetExpandInstances(bool expand) { expandInstances = expand; }
+    /// True while shapes and shadows are drawn as expanded copies.
+    bool ExpandsInstances() const { return expandInstances; }
     /// Samples per pixel asked for.
     int Samples() const { return samples; }
-    /// The driver's renderer name (GL_RENDERER).
+    /// The GL renderer's name as UseDriverName last took it.
     const std::string& RendererName() const { return rendererName; }
     /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
     FrameStats Render(World& world, glm::ivec2 drawableSize);
@@ -116,6 +132,7 @@ private:
     void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
                     const glm::mat4& viewProj);
     void DrawShadows(const glm::mat4& viewProj);
+    void DrawBlobs();
     void DrawUi(const glm::mat4& matrix, bool depthTested);
     void UploadGlyphs();
     /// The world's labels and sprites into `ui`, for a frame of `size` pixels (scene built).
@@ -147,6 +164,7 @@ private:
     bool listed = false;
     int samples = kHardwareSamples;
     GlDialect glDialect = GlDialect::Es30;
+    bool expandInstances = false;
     std::string rendererName;
     bool ready = false;
 };

@@ -148,21 +148,22 @@ void UiDrawList::AddCanvas(const Canvas& canvas, glm::vec2 screenSize) {
     map.scale = UiSystem::CanvasScale(screenSize, canvas.referenceResolution);
     map.origin = UiSystem::CanvasToScreen(glm::vec2(0.0f), screenSize, canvas.referenceResolution);
     clipped = false;
-    VisitUi(*canvas.gameObject, map, false, glm::ivec4(0));
+    VisitUi(*canvas.gameObject, RectTransform::PlacementOf(*canvas.gameObject), map, false, glm::ivec4(0));
 }
 
-void UiDrawList::VisitUi(const GameObject& object, const Mapping& map, bool clip0, glm::ivec4 clipRect) {
+void UiDrawList::VisitUi(const GameObject& object, const UiPlacement& placement, const Mapping& map, bool clip0,
+                         glm::ivec4 clipRect) {
     clipped = clip0;
     clip = clipRect;
     for (const auto& c : object.Components()) {
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            AddImage(*image, object, map);
+            AddImage(*image, object, placement, map);
         else if (auto* text = dynamic_cast<const Text*>(c.get()))
-            AddLabel(*text, object, map);
+            AddLabel(*text, placement, map);
     }
     // A scroll area shows its subtree only inside its own rectangle.
     if (object.GetComponent<ScrollRect>()) {
-        Rect r = RectTransform::PlacementOf(object).CanvasRect();
+        Rect r = placement.CanvasRect();
         glm::vec2 a = map.ToScreen(r.min), b = map.ToScreen(r.max);
         glm::ivec4 own(static_cast<int>(std::floor(std::min(a.x, b.x))),
                        static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0);
@@ -181,14 +182,15 @@ void UiDrawList::VisitUi(const GameObject& object, const Mapping& map, bool clip
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         const GameObject* child = object.Child(i);
-        if (child->ActiveSelf()) VisitUi(*child, map, clip0, clipRect);
+        if (child->ActiveSelf()) VisitUi(*child, RectTransform::PlaceIn(placement, *child), map, clip0, clipRect);
     }
 }
 
-void UiDrawList::AddImage(const Image& image, const GameObject& object, const Mapping& map) {
+void UiDrawList::AddImage(const Image& image, const GameObject& object, const UiPlacement& placement,
+                          const Mapping& map) {
     glm::vec4 color = image.color * TintFor(image, object);
     if (color.w <= 0.0f) return;
-    const Rect r = RectTransform::PlacementOf(object).CanvasRect();
+    const Rect r = placement.CanvasRect();
     float radius = 0.0f;
     if (const auto* rounded = object.GetComponent<RoundedCorners>())
         radius = std::clamp(rounded->radius, 0.0f, std::min(r.Width(), r.Height()) * 0.5f) * map.scale;
@@ -223,9 +225,8 @@ void UiDrawList::AddImage(const Image& image, const GameObject& object, const Ma
                           color, kSprite, radius, r, texture);
 }
 
-void UiDrawList::AddLabel(const Text& text, const GameObject& object, const Mapping& map) {
+void UiDrawList::AddLabel(const Text& text, const UiPlacement& placement, const Mapping& map) {
     if (!face || !atlas || text.GetText().empty()) return;
-    const UiPlacement placement = RectTransform::PlacementOf(object);
     const Rect box = placement.localRect;
     const float pixelsPerUnit = map.scale * std::max(std::abs(placement.scale.x), std::abs(placement.scale.y));
     if (pixelsPerUnit <= 0.0f) return;

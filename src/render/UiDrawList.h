@@ -18,6 +18,7 @@ class GameObject;
 class GlyphAtlas;
 class Image;
 class Text;
+struct UiPlacement;
 struct WorldLabel;
 struct WorldSprite;
 class Sprite;
@@ -111,9 +112,12 @@ private:
         float scale = 1.0f;      // screen pixels per canvas unit
         glm::vec2 ToScreen(glm::vec2 p) const { return {origin.x + p.x * scale, origin.y - p.y * scale}; }
     };
-    void VisitUi(const GameObject& object, const Mapping& map, bool clipped, glm::ivec4 clip);
-    void AddImage(const Image& image, const GameObject& object, const Mapping& map);
-    void AddLabel(const Text& text, const GameObject& object, const Mapping& map);
+    /// Adds `object`, which sits at `placement`, and its active subtree; each child's placement
+    /// is worked out from its parent's on the way down, not again from the root.
+    void VisitUi(const GameObject& object, const UiPlacement& placement, const Mapping& map, bool clipped,
+                 glm::ivec4 clip);
+    void AddImage(const Image& image, const GameObject& object, const UiPlacement& placement, const Mapping& map);
+    void AddLabel(const Text& text, const UiPlacement& placement, const Mapping& map);
     /// Adds one screen quad from canvas rectangle `r` with texture rectangle `uv`.
     void AddScreenQuad(const Rect& r, const Mapping& map, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode,
                        float radius, const Rect& shapeRect, const std::string* texture);

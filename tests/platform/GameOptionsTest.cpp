@@ -14,9 +14,10 @@ Engine::GameOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(GameOptionsTest, ReadsTheCaptureOptionsBesideTheCommonOnes) {
-    Engine::GameOptions o =
-        Parse({"--offscreen", "--screenshot", "out.png", "--at", "2.5", "--size", "270x480", "--script", "s.txt",
-               "--stats", "--font", "f.ttc", "--gl-core", "--seed", "7", "--scene-file", "x.json", "--samples", "2"});
+    Engine::GameOptions o = Parse({"--offscreen",  "--screenshot", "out.png",   "--at",   "2.5",
+                                   "--size",       "270x480",      "--script",  "s.txt",  "--stats",
+                                   "--font",       "f.ttc",        "--gl-core", "--seed", "7",
+                                   "--scene-file", "x.json",       "--samples", "2",      "--expand-instances"});
     EXPECT_TRUE(o.errors.empty()) << o.errors.front();
     EXPECT_TRUE(o.offscreen);
     EXPECT_EQ(o.screenshot, "out.png");
@@ -31,6 +32,7 @@ TEST(GameOptionsTest, ReadsTheCaptureOptionsBesideTheCommonOnes) {
     EXPECT_EQ(o.common.seed, 7u);
     EXPECT_EQ(o.common.sceneFile, "x.json");
     EXPECT_EQ(o.samples, 2);
+    EXPECT_TRUE(o.expandInstances);
 }
 
 TEST(GameOptionsTest, DefaultsToAPortraitWindowThatRunsUntilClosed) {
@@ -41,6 +43,7 @@ TEST(GameOptionsTest, DefaultsToAPortraitWindowThatRunsUntilClosed) {
     EXPECT_EQ(o.height, 960);
     EXPECT_FALSE(o.at);
     EXPECT_FALSE(o.samples);
+    EXPECT_FALSE(o.expandInstances);
 }
 
 TEST(GameOptionsTest, BadValuesAreReportedOneLineEach) {

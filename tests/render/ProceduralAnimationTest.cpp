@@ -3,7 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -143,6 +145,63 @@ TEST_F(ProceduralAnimationWorldTest, LimbsOfAWalkingFigureSwingAndNeighboursWalk
     a->GetComponent<Animator>()->SetBool(walk, false);
     EXPECT_EQ(System().PoseOf(*a), glm::mat4(1.0f));
     EXPECT_EQ(System().PoseOf(*leg), glm::mat4(1.0f));
+}
+
+TEST(ProceduralAnimationTest, TheWorldIsQuietOnlyWhileNothingShownMoves) {
+    constexpr double kForever = std::numeric_limits<double>::infinity();
+    const int walk = Animator::StringToHash("Walk");
+    const int sit = Animator::StringToHash("Sit");
+    struct Case {
+        const char* what;
+        const char* controller;
+        std::function<void(Animator&)> setUp;
+        bool shown;
+        double quiet;
+    };
+    const Case cases[] = {
+        {"a standing figure", "Figure", [](Animator&) {}, true, kForever},
+        {"a walking figure", "Figure", [&](Animator& a) { a.SetBool(walk, true); }, true, 0.0},
+        {"a hidden walking figure", "Figure", [&](Animator& a) { a.SetBool(walk, true); }, false, kForever},
+        {"a seated figure that walks", "Figure",
+         [&](Animator& a) {
+             a.SetBool(walk, true);
+             a.SetBool(sit, true);
+         },
+         true, kForever},
+        {"a door rolling up", "GarageDoor", [](Animator& a) { a.SetTrigger(Animator::StringToHash("Open")); }, true,
+         0.0},
+        {"a shut door", "GarageDoor", [](Animator&) {}, true, kForever},
+        {"a pulsing hand", "Pulse", [](Animator&) {}, true, 0.0},
+        {"a hidden pulsing hand", "Pulse", [](Animator&) {}, false, kForever},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::World w;
+        auto& system = w.System<ProceduralAnimation>();
+        Engine::GameObject* object = w.CreateObject("Animated");
+        auto* animator = object->AddComponent<Animator>();
+        animator->controller = c.controller;
+        c.setUp(*animator);
+        object->SetActive(c.shown);
+        w.Process(1.0 / 120.0);
+        w.Process(1.0 / 120.0);
+        EXPECT_EQ(system.QuietFor(), c.quiet);
+    }
+}
+
+TEST_F(ProceduralAnimationWorldTest, APulseKeepsTheWorldBusyUntilItIsHiddenOrGone) {
+    Engine::GameObject* hand = world.CreateObject("Hand");
+    hand->AddComponent<Animator>()->controller = "Pulse";
+    System();
+    Step(5.0);
+    EXPECT_EQ(System().QuietFor(), 0.0);
+    hand->SetActive(false);
+    EXPECT_EQ(System().QuietFor(), std::numeric_limits<double>::infinity());
+    hand->SetActive(true);
+    EXPECT_EQ(System().QuietFor(), 0.0);
+    world.Destroy(hand);
+    Step(1.0 / 120.0);
+    EXPECT_EQ(System().QuietFor(), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

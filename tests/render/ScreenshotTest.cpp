@@ -183,21 +183,33 @@ TEST_F(ScreenshotTest, TheWorldLabelStandsAboveItsVehicle) {
     EXPECT_GT(picture.Share(at - glm::vec2(50.0f, 25.0f), at + glm::vec2(50.0f, 25.0f), white), 0.05);
 }
 
-TEST(ScreenshotRunTest, DesktopGlDrawsTheSamePicture) {
-    const std::string es = TempFile("es.png"), core = TempFile("core.png");
+TEST(ScreenshotRunTest, DesktopGlAndExpandedInstancesDrawTheSamePicture) {
+    struct Case {
+        const char* option;
+        /// Share of the channel values allowed to differ by more than 8 from the ES picture.
+        double differing;
+    };
+    // Expanded copies run the same programs over the same triangles in the same order.
+    const Case cases[] = {{"--gl-core", 0.01}, {"--expand-instances", 0.0}};
+    const std::string es = TempFile("es.png");
     std::string output;
     const std::string common =
         "--assets \"" + kAssets + "\" --scene-file \"" + kScene + "\" --offscreen --size 270x480 --at 0 --screenshot ";
     ASSERT_EQ(RunGame(common + "\"" + es + "\"", output), 0) << output;
-    ASSERT_EQ(RunGame(common + "\"" + core + "\" --gl-core", output), 0) << output;
-    Picture a, b;
+    Picture a;
     ASSERT_TRUE(a.Load(es));
-    ASSERT_TRUE(b.Load(core));
-    ASSERT_EQ(a.pixels.size(), b.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if (std::abs(a.pixels[i] - b.pixels[i]) > 8) ++differing;
-    EXPECT_LT(differing, a.pixels.size() / 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string other = TempFile("other.png");
+        ASSERT_EQ(RunGame(common + "\"" + other + "\" " + c.option, output), 0) << output;
+        Picture b;
+        ASSERT_TRUE(b.Load(other));
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            if (std::abs(a.pixels[i] - b.pixels[i]) > 8) ++differing;
+        EXPECT_LE(static_cast<double>(differing), c.differing * static_cast<double>(a.pixels.size()));
+    }
 }
 
 TEST(ScreenshotRunTest, BadArgumentsAndMissingFontsAreReportedClearly) {

@@ -84,12 +84,16 @@ export function startServer(site = siteDir, port = 0) {
   });
 }
 
-/** Headless Debian Chromium driven by playwright-core. */
-export async function launchBrowser() {
+/**
+ * Headless Debian Chromium driven by playwright-core. The tests composite the page in software
+ * (--disable-gpu: the canvas is read back every frame); `gpuCompositing` composites it in the GPU
+ * process, as a phone does, on SwiftShader where the machine has no GPU (the benchmarks' choice).
+ */
+export async function launchBrowser({ gpuCompositing = false } = {}) {
   const { chromium } = await import('playwright-core');
   const args = [
     '--headless',
-    '--disable-gpu',
+    ...(gpuCompositing ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu']),
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace Engine {
@@ -64,43 +65,66 @@ const SoundPackage::Entry* SoundPackage::Find(const std::string& name) const {
     return it == sounds.end() ? nullptr : &it->second;
 }
 
-bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& world, std::string& error) {
+bool SoundPackage::Take(const std::uint8_t* bytes, std::size_t count, World& world, std::string& error) {
     const std::string folder = world.Assets().Root() + "/" + AudioClip::Kind().folder;
-    SoundPackage table;
-    if (!table.Read(folder, error)) {
+    if (!Read(folder, error)) {
         if (error.empty()) error = "there is no sound package table (" + TableFile(folder) + ")";
         return false;
     }
-    if (!bytes || count != table.size) {
-        error =
-            "the sound package has " + std::to_string(count) + " bytes, its table says " + std::to_string(table.size);
+    if (!bytes || count != size) {
+        error = "the sound package has " + std::to_string(count) + " bytes, its table says " + std::to_string(size);
+        size = 0;
+        sounds.clear();
         return false;
     }
-    for (const auto& [name, e] : table.sounds) {
+    held.assign(bytes, bytes + count);
+    std::set<std::string> loaded;
+    world.Assets().ForEachFileAsset(AudioClip::Kind().name,
+                                    [&loaded](Asset& asset) { loaded.insert(static_cast<AudioClip&>(asset).name); });
+    // A loaded clip is kept for the whole run, so only the sounds no clip was loaded for yet need
+    // their files (writing all of them was half of the arrival's time in the browser).
+    for (const auto& [name, e] : sounds) {
+        if (loaded.contains(name)) continue;
         const std::string file = folder + "/" + name + ".wav";
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes + e.at), static_cast<std::streamsize>(e.bytes));
         if (!out) Log::Warning("sound \"" + name + "\" cannot be written to " + file + "; it stays silent");
     }
-    Audio& audio = world.System<Audio>();
+    return true;
+}
+
+bool SoundPackage::FillNext(World& world) {
+    AudioClip* next = nullptr;
     world.Assets().ForEachFileAsset(AudioClip::Kind().name, [&](Asset& asset) {
         auto& clip = static_cast<AudioClip&>(asset);
-        if (!clip.pending) return;
-        const Entry* e = table.Find(clip.name);
-        std::string wrong;
-        AudioClip read;
-        if (!e || !WavReader::Read(std::vector<std::uint8_t>(bytes + e->at, bytes + e->at + e->bytes), read, wrong)) {
-            Log::Warning("sound \"" + clip.name + "\" is not in its package as a WAV file" +
-                         (wrong.empty() ? std::string() : " (" + wrong + ")") + "; it stays silent");
-            return;
-        }
-        clip.sampleRate = read.sampleRate;
-        clip.channels = read.channels;
-        clip.samples = std::move(read.samples);
-        clip.length = read.length;
-        clip.pending = false;
-        audio.Arrived(clip);
+        if (!next && clip.pending && !tried.contains(clip.name)) next = &clip;
     });
+    if (!next || held.empty()) return false;
+    tried.insert(next->name);
+    const Entry* e = Find(next->name);
+    std::string wrong;
+    AudioClip read;
+    if (!e || !WavReader::Read(std::vector<std::uint8_t>(held.begin() + static_cast<std::ptrdiff_t>(e->at),
+                                                         held.begin() + static_cast<std::ptrdiff_t>(e->at + e->bytes)),
+                               read, wrong)) {
+        Log::Warning("sound \"" + next->name + "\" is not in its package as a WAV file" +
+                     (wrong.empty() ? std::string() : " (" + wrong + ")") + "; it stays silent");
+        return true;
+    }
+    next->sampleRate = read.sampleRate;
+    next->channels = read.channels;
+    next->samples = std::move(read.samples);
+    next->length = read.length;
+    next->pending = false;
+    world.System<Audio>().Arrived(*next);
+    return true;
+}
+
+bool SoundPackage::Unpack(const std::uint8_t* bytes, std::size_t count, World& world, std::string& error) {
+    SoundPackage package;
+    if (!package.Take(bytes, count, world, error)) return false;
+    while (package.FillNext(world)) {
+    }
     return true;
 }
 

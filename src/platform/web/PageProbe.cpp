@@ -87,7 +87,11 @@ nlohmann::json PageProbe::State() {
             {"frames", app.Times().ToJson()},
             {"audio", OpenAlAudioOutput::PageState()},
             {"sounds", {{"waiting", waiting}, {"started", output ? output->Started() : 0}}},
-            {"gpu", {{"lost", canvas.Lost()}, {"rebuilds", app.Rebuilds()}, {"samples", app.Samples()}}},
+            {"gpu",
+             {{"lost", canvas.Lost()},
+              {"rebuilds", app.Rebuilds()},
+              {"samples", app.Samples()},
+              {"expandsInstances", app.ExpandsInstances()}}},
             {"startup", startup},
             {"prefs", world.Prefs().ToJson()}};
 }

@@ -108,6 +108,8 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
 
 int WebApp::Samples() const { return renderer ? renderer->Samples() : 0; }
 
+bool WebApp::ExpandsInstances() const { return renderer && renderer->ExpandsInstances(); }
+
 void WebApp::PlanStart() {
     auto gameStep = [this](GameStart::Step step) {
         plan.push_back({GameStart::NameOf(step), [this, step](std::string& error) { return start.Run(step, error); }});
@@ -186,7 +188,7 @@ GameStart::Steps WebApp::StartSequence() {
     };
     s.glLoader = &WebCanvas::GetProcAddress;
     s.surfaceName = [this] { return canvas->Description(); };
-    s.samples = [this] { return std::optional<int>(Renderer::SamplesFor(canvas->GpuName())); };
+    s.driverName = [this] { return canvas->GpuName(); };
     s.seed = options.seed;
     s.world = WorldOptions{kAssetsDir, ""};
     s.attach = [this](World& w) {

@@ -91,6 +91,8 @@ public:
     int Rebuilds() const { return rebuilds; }
     /// Samples per pixel the renderer draws with (0 while there is none).
     int Samples() const;
+    /// True while the renderer draws shapes and shadows as expanded copies (a software GPU).
+    bool ExpandsInstances() const;
 
     /// The world.
     World& GetWorld() { return *world; }

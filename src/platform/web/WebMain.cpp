@@ -22,6 +22,8 @@ namespace {
 std::unique_ptr<Engine::WebApp> app;
 // Made first thing in main, so every line of the start reaches the console at its level.
 std::unique_ptr<Engine::ConsoleLog> console;
+// The sound package while its clips are being filled.
+std::unique_ptr<Engine::SoundPackage> arriving;
 
 // clang-format off
 EM_JS(void, lumo_show_failure, (const char* text), {
@@ -97,14 +99,27 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
 }
 
 /// Takes the sound package the page fetched after the first playable frame (SoundPackage), its
-/// `size` bytes at `bytes`; 1 when its sounds are in, 0 when they cannot be (said on the log: the
-/// game plays on silent).
+/// `size` bytes at `bytes`; 1 when it is the package, whose clips lumo_sounds_next then fills, 0
+/// when it is not (said on the log: the game plays on silent).
 EMSCRIPTEN_KEEPALIVE int lumo_sounds(const std::uint8_t* bytes, std::size_t size) {
     std::string error = "the game has not started";
-    const bool unpacked = app && app->HasWorld() && Engine::SoundPackage::Unpack(bytes, size, app->GetWorld(), error);
-    if (!unpacked) Engine::Log::Warning("lumopark: the sounds cannot be played: " + error);
+    arriving = std::make_unique<Engine::SoundPackage>();
+    const bool taken = app && app->HasWorld() && arriving->Take(bytes, size, app->GetWorld(), error);
+    if (!taken) {
+        arriving.reset();
+        Engine::Log::Warning("lumopark: the sounds cannot be played: " + error);
+    }
     console->Forward();
-    return unpacked ? 1 : 0;
+    return taken ? 1 : 0;
+}
+
+/// Fills the next clip from the package taken (one per task, so its arrival is no long task in
+/// play); 1 while clips are left, 0 once every one is filled.
+EMSCRIPTEN_KEEPALIVE int lumo_sounds_next() {
+    const bool more = arriving && app && app->HasWorld() && arriving->FillNext(app->GetWorld());
+    if (!more) arriving.reset();
+    console->Forward();
+    return more ? 1 : 0;
 }
 
 }  // extern "C"

@@ -125,7 +125,10 @@ TEST_F(SoundPackageTest, SoundsOnTheirWayKeepTheirTimingsAndAreHeardOnceTheyArri
     EXPECT_TRUE(recording->Events()[0].loop);
     controller->PlayOneShot(tap);
     EXPECT_EQ(Count(AudioEventKind::OneShot), 1u) << "the tap played while it was on its way stays unheard";
-    // A sound first asked for after the package came is read from the file it was written to.
+    // Only the sounds no clip was loaded for get files; a sound first asked for after the package
+    // came is read from the file it was written to.
+    EXPECT_FALSE(std::filesystem::exists(root + "/sounds/tap.wav"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/sounds/engine.wav"));
     auto win = world->Assets().Get<Engine::AudioClip>("sound/win", &error);
     ASSERT_TRUE(win) << error;
     EXPECT_FALSE(win->pending);
@@ -133,6 +136,25 @@ TEST_F(SoundPackageTest, SoundsOnTheirWayKeepTheirTimingsAndAreHeardOnceTheyArri
     vehicle->Stop();
     EXPECT_EQ(Count(AudioEventKind::VoiceStop), 1u);
     EXPECT_EQ(Engine::Log::Count(), logged) << "nothing to report on the way";
+}
+
+TEST_F(SoundPackageTest, TakenPackageFillsOneClipAtATime) {
+    auto engine = world->Assets().Get<Engine::AudioClip>("sound/engine");
+    Engine::SoundPackage arriving;
+    std::string error;
+    ASSERT_TRUE(arriving.Take(package.data(), package.size(), *world, error)) << error;
+    package.assign(package.size(), 0);  // a copy was taken
+    EXPECT_TRUE(engine->pending && tap->pending) << "taking fills nothing yet";
+    // The loaded clips, engine and tap, in the order of their names; the engine loop starts with its samples.
+    ASSERT_TRUE(arriving.FillNext(*world));
+    EXPECT_FALSE(engine->pending);
+    EXPECT_TRUE(tap->pending);
+    EXPECT_EQ(Count(AudioEventKind::VoiceStart), 1u);
+    ASSERT_TRUE(arriving.FillNext(*world));
+    EXPECT_FALSE(tap->pending);
+    EXPECT_EQ(tap->samples.size(), 2000u);
+    EXPECT_FALSE(arriving.FillNext(*world)) << "every loaded clip is filled";
+    EXPECT_EQ(Engine::Log::Count(), logged);
 }
 
 TEST_F(SoundPackageTest, AMutedGameStaysSilentWhenTheSoundsArriveAndHearsThemWhenUnmuted) {
