@@ -265,7 +265,7 @@ void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
     }
     Engine::RenderTarget target;
     const glm::ivec2 size = app.Window().DrawableSize();
-    target.Resize(gl, app.Window().Dialect(), size, app.GetRenderer().Samples());
+    target.Resize(gl, size, app.GetRenderer().Samples());
     ScreenQuads quads(gl, scene, app.GetRenderer().Font(), glm::vec2(target.Size()));
     const glm::mat4 screenMatrix =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);

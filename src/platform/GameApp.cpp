@@ -61,6 +61,9 @@ bool GameApp::Start(std::string& error) {
     steps.glLoader = &SdlWindow::GetProcAddress;
     steps.surfaceName = [this] { return window->Description(); };
     steps.samples = [this] { return options.samples; };
+    // The window has the depth and alpha the frame needs (SdlWindow), and captures read it
+    // before the swap.
+    steps.drawToWindow = true;
     steps.seed = options.common.seed;
     steps.world = WorldOptions{options.common.assetsDir, options.common.prefsFile};
     steps.attach = [this](World& w) {

@@ -25,7 +25,7 @@ bool SdlWindow::TryOpen(const WindowSettings& settings, bool es, std::string& er
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // Alpha and depth as the renderer's own framebuffer has them, so that without multisampling
-    // it can draw straight into the window's (RenderTarget).
+    // it can draw straight into the window's (Renderer::SetDrawToWindow).
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 

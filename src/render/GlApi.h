@@ -85,14 +85,6 @@ constexpr GLenum kDepthComponent24 = 0x81A6;
 constexpr GLenum kFramebufferComplete = 0x8CD5;
 constexpr GLenum kNearest = 0x2600;
 constexpr GLenum kMaxSamples = 0x8D57;
-constexpr GLenum kSampleBuffers = 0x80A8;
-constexpr GLenum kBackLeft = 0x0402;
-constexpr GLenum kDepth = 0x1801;
-constexpr GLenum kNone = 0;
-constexpr GLenum kFramebufferAttachmentObjectType = 0x8CD0;
-constexpr GLenum kFramebufferAttachmentRedSize = 0x8212;
-constexpr GLenum kFramebufferAttachmentAlphaSize = 0x8215;
-constexpr GLenum kFramebufferAttachmentDepthSize = 0x8216;
 }  // namespace Gl
 
 /// Resolves a GL entry point by name (SDL_GL_GetProcAddress on the desktop).
@@ -190,7 +182,6 @@ public:
     X(void, FramebufferRenderbuffer, GLenum, GLenum, GLenum, GLuint)                                   \
     X(void, FramebufferTexture2D, GLenum, GLenum, GLenum, GLuint, GLint)                               \
     X(GLenum, CheckFramebufferStatus, GLenum)                                                          \
-    X(void, GetFramebufferAttachmentParameteriv, GLenum, GLenum, GLenum, GLint*)                       \
     X(void, GenRenderbuffers, GLsizei, GLuint*)                                                        \
     X(void, DeleteRenderbuffers, GLsizei, const GLuint*)                                               \
     X(void, BindRenderbuffer, GLenum, GLuint)                                                          \

@@ -17,42 +17,15 @@ void RenderTarget::Release() {
     samples = 1;
 }
 
-bool RenderTarget::WindowFits(GlDialect dialect) const {
-    gl->BindFramebuffer(Gl::kFramebuffer, 0);
-    GLint sampleBuffers = 0;
-    gl->GetIntegerv(Gl::kSampleBuffers, &sampleBuffers);
-    // The window's colour buffer is BACK in GL ES and BACK_LEFT in desktop GL.
-    const GLenum colour = dialect == GlDialect::Es30 ? Gl::kBack : Gl::kBackLeft;
-    auto bits = [&](GLenum attachment, GLenum size) {
-        GLint type = 0, value = 0;
-        gl->GetFramebufferAttachmentParameteriv(Gl::kFramebuffer, attachment, Gl::kFramebufferAttachmentObjectType,
-                                                &type);
-        if (type != static_cast<GLint>(Gl::kNone))
-            gl->GetFramebufferAttachmentParameteriv(Gl::kFramebuffer, attachment, size, &value);
-        return value;
-    };
-    const bool fits = sampleBuffers == 0 && bits(colour, Gl::kFramebufferAttachmentRedSize) == 8 &&
-                      bits(colour, Gl::kFramebufferAttachmentAlphaSize) == 8 &&
-                      bits(Gl::kDepth, Gl::kFramebufferAttachmentDepthSize) == 24;
-    // A driver that cannot answer leaves an error behind; that only means the window does not fit.
-    while (gl->GetError() != Gl::kNoError) {
-    }
-    return fits;
-}
-
-bool RenderTarget::Resize(GlApi& api, GlDialect dialect, glm::ivec2 wanted, int wantedSamples) {
+bool RenderTarget::Resize(GlApi& api, glm::ivec2 wanted, int wantedSamples) {
     wanted = glm::max(wanted, glm::ivec2(1));
-    if (gl && wanted == size && wantedSamples == requested) return true;
+    if (gl && framebuffer && wanted == size && wantedSamples == requested) return true;
     Release();
     gl = &api;
     requested = wantedSamples;
     GLint most = 0;
     gl->GetIntegerv(Gl::kMaxSamples, &most);
     samples = std::clamp(wantedSamples, 1, std::max(most, 1));
-    if (samples == 1 && WindowFits(dialect)) {
-        size = wanted;
-        return true;
-    }
     auto storage = [&](GLenum format) {
         if (samples > 1)
             gl->RenderbufferStorageMultisample(Gl::kRenderbuffer, samples, format, wanted.x, wanted.y);
@@ -90,7 +63,6 @@ void RenderTarget::Bind() const {
 }
 
 void RenderTarget::BlitToWindow() const {
-    if (!framebuffer) return;
     if (resolved) {
         gl->BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
         gl->BindFramebuffer(Gl::kDrawFramebuffer, resolved);
@@ -103,11 +75,15 @@ void RenderTarget::BlitToWindow() const {
 }
 
 std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
+    return ReadFramebuffer(*gl, resolved ? resolved : framebuffer, size);
+}
+
+std::vector<std::uint8_t> RenderTarget::ReadFramebuffer(const GlApi& gl, GLuint framebuffer, glm::ivec2 size) {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * size.y * 4);
-    gl->BindFramebuffer(Gl::kReadFramebuffer, resolved ? resolved : framebuffer);
-    gl->PixelStorei(Gl::kPackAlignment, 1);
-    gl->ReadPixels(0, 0, size.x, size.y, Gl::kRgba, Gl::kUnsignedByte, rows.data());
-    gl->BindFramebuffer(Gl::kFramebuffer, 0);
+    gl.BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
+    gl.PixelStorei(Gl::kPackAlignment, 1);
+    gl.ReadPixels(0, 0, size.x, size.y, Gl::kRgba, Gl::kUnsignedByte, rows.data());
+    gl.BindFramebuffer(Gl::kFramebuffer, 0);
     // GL counts rows from the bottom; pictures are stored from the top.
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     for (int y = 0; y < size.y / 2; ++y)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "render/GlApi.h"
-#include "render/ShaderProgram.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -15,10 +14,7 @@ namespace Engine {
 /// shadow pass keeps its darkness there) and a depth buffer, and lets a capture read exactly
 /// what was drawn, window or not. With multisampling (four samples when the driver has them)
 /// the frame is drawn into multisampled buffers and resolved into a plain one, which the window
-/// copy and captures read. Without multisampling, when the window's own framebuffer has those
-/// buffers too (8-bit red and alpha, a 24-bit depth buffer, no samples of its own), the frame
-/// is drawn straight into it instead: the same picture without the copy, which a software
-/// rasteriser does as a draw with shaders it must first compile.
+/// copy and captures read.
 class RenderTarget {
 public:
     RenderTarget() = default;
@@ -28,29 +24,26 @@ public:
 
     /// Makes sure the buffers are `size` pixels with up to `samples` samples per pixel (0 or 1:
     /// none); false when the driver refuses the framebuffer.
-    bool Resize(GlApi& gl, GlDialect dialect, glm::ivec2 size, int samples);
+    bool Resize(GlApi& gl, glm::ivec2 size, int samples);
     /// Binds the framebuffer for drawing.
     void Bind() const;
-    /// Resolves the samples and copies the frame to the window's framebuffer (nothing to do when
-    /// it was drawn there).
+    /// Resolves the samples and copies the frame to the window's framebuffer.
     void BlitToWindow() const;
     /// Samples per pixel in use (1 without multisampling).
     int Samples() const { return samples; }
-    /// True when frames are drawn straight into the window's framebuffer.
-    bool DrawsToWindow() const { return gl && !framebuffer; }
-    /// Reads the frame as RGBA rows from the top (before the window shows it, when it was drawn
-    /// there: a swap may leave the window's buffer undefined).
+    /// Reads the frame as RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels() const;
+    /// Reads `size` pixels of `framebuffer` (0: the window's, before the swap, which may leave it
+    /// undefined) as RGBA rows from the top.
+    static std::vector<std::uint8_t> ReadFramebuffer(const GlApi& gl, GLuint framebuffer, glm::ivec2 size);
     /// The size in pixels.
     glm::ivec2 Size() const { return size; }
 
 private:
     void Release();
-    bool WindowFits(GlDialect dialect) const;
 
     GlApi* gl = nullptr;
-    // Drawing goes to `framebuffer` (0: the window's); with multisampling it is resolved into
-    // `resolved`.
+    // Drawing goes to `framebuffer`; with multisampling it is resolved into `resolved`.
     GLuint framebuffer = 0, color = 0, depth = 0;
     GLuint resolved = 0, resolvedColor = 0;
     glm::ivec2 size{0};

@@ -85,7 +85,6 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
                         std::string& error) {
     if (part == 0) {
         if (!font.Load(fontFile, error) || !gl.Load(loader, error)) return false;
-        glDialect = dialect;
         const GLubyte* name = gl.GetString(Gl::kRenderer);
         UseDriverName(name ? reinterpret_cast<const char*>(name) : "");
         return true;
@@ -278,6 +277,15 @@ void Renderer::DrawBlobs() {
         blobMesh->DrawInstanced(blobs.data(), blobs.size());
 }
 
+glm::vec2 Renderer::SizeFrame(glm::ivec2 drawableSize) {
+    if (DrawsToWindow()) {
+        windowSize = glm::max(drawableSize, glm::ivec2(1));
+        return glm::vec2(windowSize);
+    }
+    target.Resize(gl, drawableSize, samples);
+    return glm::vec2(target.Size());
+}
+
 void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
     if (ui.Indices().empty()) return;
     UploadGlyphs();
@@ -375,8 +383,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
     if (!listed) {
         scene.Build(world, world.GetSystem<ProceduralAnimation>());
-        target.Resize(gl, glDialect, drawableSize, samples);
-        const glm::vec2 size(target.Size());
+        const glm::vec2 size = SizeFrame(drawableSize);
         if (scene.camera) {
             ListWorldUi(size);
             GatherUnloaded();
@@ -401,9 +408,13 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     if (!ready) return stats;
     gl.ResetCounters();
     scene.Build(world, world.GetSystem<ProceduralAnimation>());
-    target.Resize(gl, glDialect, drawableSize, samples);
-    target.Bind();
-    const glm::vec2 size(target.Size());
+    const glm::vec2 size = SizeFrame(drawableSize);
+    if (DrawsToWindow()) {
+        gl.BindFramebuffer(Gl::kFramebuffer, 0);
+        gl.Viewport(0, 0, windowSize.x, windowSize.y);
+    } else {
+        target.Bind();
+    }
 
     const glm::vec4 sky = scene.light.clearColor;
     gl.ColorMask(1, 1, 1, 1);
@@ -441,7 +452,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();
 
-    target.BlitToWindow();
+    if (!DrawsToWindow()) target.BlitToWindow();
     textures.EndFrame();
     stats.drawCalls = gl.DrawCalls();
     stats.triangles = gl.Triangles();
