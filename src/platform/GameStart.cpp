@@ -98,6 +98,7 @@ bool GameStart::BuildRenderer(int part, std::string& error) {
     }
     // The first part chooses the samples and the drawing of instances from GL's renderer name;
     // the shell may know better.
+    if (part == 0) renderer->SetDrawToWindow(steps.drawToWindow);
     if (part == 0 && steps.driverName) renderer->UseDriverName(steps.driverName());
     if (part == 0 && steps.samples)
         if (const std::optional<int> count = steps.samples()) renderer->SetSamples(*count);

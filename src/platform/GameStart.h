@@ -40,6 +40,10 @@ public:
         /// The samples per pixel for each renderer built (after a lost context too); left empty,
         /// or returning none, the renderer chooses from its driver's name.
         std::function<std::optional<int>()> samples;
+        /// Whether each renderer built draws single-sampled frames straight into the surface's
+        /// framebuffer (Renderer::SetDrawToWindow): only for a surface with depth and alpha,
+        /// whose captures are read before the swap.
+        bool drawToWindow = false;
         /// The seed for the game's random draws, when one was asked for.
         std::optional<std::uint64_t> seed;
         /// Where the world reads its assets and keeps its settings.

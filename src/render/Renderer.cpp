@@ -95,7 +95,9 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
     }
     if (part == 2) {
         BuildMeshes();
-        textures.Init(gl, &sprites);
+        // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first
+        // compiles, over a quarter of the start; MipChain makes the same bytes without.
+        textures.Init(gl, &sprites, rendererName.find("llvmpipe") != std::string::npos);
         return true;
     }
     if (part == 3) return SetUpAtlas(error);
@@ -275,6 +277,15 @@ void Renderer::DrawBlobs() {
         blobMesh->DrawInstanced(blobs.data(), blobs.size());
 }
 
+glm::vec2 Renderer::SizeFrame(glm::ivec2 drawableSize) {
+    if (DrawsToWindow()) {
+        windowSize = glm::max(drawableSize, glm::ivec2(1));
+        return glm::vec2(windowSize);
+    }
+    target.Resize(gl, drawableSize, samples);
+    return glm::vec2(target.Size());
+}
+
 void Renderer::DrawUi(const glm::mat4& matrix, bool depthTested) {
     if (ui.Indices().empty()) return;
     UploadGlyphs();
@@ -372,8 +383,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
     if (!listed) {
         scene.Build(world, world.GetSystem<ProceduralAnimation>());
-        target.Resize(gl, drawableSize, samples);
-        const glm::vec2 size(target.Size());
+        const glm::vec2 size = SizeFrame(drawableSize);
         if (scene.camera) {
             ListWorldUi(size);
             GatherUnloaded();
@@ -398,9 +408,13 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     if (!ready) return stats;
     gl.ResetCounters();
     scene.Build(world, world.GetSystem<ProceduralAnimation>());
-    target.Resize(gl, drawableSize, samples);
-    target.Bind();
-    const glm::vec2 size(target.Size());
+    const glm::vec2 size = SizeFrame(drawableSize);
+    if (DrawsToWindow()) {
+        gl.BindFramebuffer(Gl::kFramebuffer, 0);
+        gl.Viewport(0, 0, windowSize.x, windowSize.y);
+    } else {
+        target.Bind();
+    }
 
     const glm::vec4 sky = scene.light.clearColor;
     gl.ColorMask(1, 1, 1, 1);
@@ -438,7 +452,7 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();
 
-    target.BlitToWindow();
+    if (!DrawsToWindow()) target.BlitToWindow();
     textures.EndFrame();
     stats.drawCalls = gl.DrawCalls();
     stats.triangles = gl.Triangles();

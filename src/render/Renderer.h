@@ -90,6 +90,13 @@ public:
     void SetExpandInstances(bool expand) { expandInstances = expand; }
     /// True while shapes and shadows are drawn as expanded copies.
     bool ExpandsInstances() const { return expandInstances; }
+    /// Draws single-sampled frames straight into the window's framebuffer instead of a target
+    /// copied there (false at first). Only for a window whose framebuffer has depth and alpha
+    /// (the shadows keep their darkness in alpha): the browser's canvas, where the copy costs a
+    /// software rasteriser a pass over every pixel, and the desktop window, where llvmpipe runs
+    /// the copy as a draw whose shaders it compiles first. Captures then read the window before
+    /// the swap.
+    void SetDrawToWindow(bool direct) { drawToWindow = direct; }
     /// Samples per pixel asked for.
     int Samples() const { return samples; }
     /// The GL renderer's name as UseDriverName last took it.
@@ -102,10 +109,13 @@ public:
     /// is not loaded yet; the glyphs' upload. True while pieces remain. Draws nothing; a Render
     /// of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
-    /// The last frame's pixels, RGBA rows from the top.
-    std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
+    /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
+    /// frame.
+    std::vector<std::uint8_t> Capture() const {
+        return DrawsToWindow() ? RenderTarget::ReadFramebuffer(gl, 0, windowSize) : target.ReadPixels();
+    }
     /// Size of the last frame.
-    glm::ivec2 FrameSize() const { return target.Size(); }
+    glm::ivec2 FrameSize() const { return DrawsToWindow() ? windowSize : target.Size(); }
     /// The font in use.
     const FontFace& Font() const { return font; }
     /// What the last frame gathered from the tree.
@@ -132,6 +142,10 @@ private:
                     const glm::mat4& viewProj);
     void DrawShadows(const glm::mat4& viewProj);
     void DrawBlobs();
+    bool DrawsToWindow() const { return drawToWindow && samples == 1; }
+    // Sizes the target for a frame at `drawableSize` (the window's framebuffer needs nothing);
+    // returns the frame's size.
+    glm::vec2 SizeFrame(glm::ivec2 drawableSize);
     void DrawUi(const glm::mat4& matrix, bool depthTested);
     void UploadGlyphs();
     /// The world's labels and sprites into `ui`, for a frame of `size` pixels (scene built).
@@ -163,6 +177,8 @@ private:
     bool listed = false;
     int samples = kHardwareSamples;
     bool expandInstances = false;
+    bool drawToWindow = false;
+    glm::ivec2 windowSize{0};
     std::string rendererName;
     bool ready = false;
 };

@@ -189,6 +189,7 @@ GameStart::Steps WebApp::StartSequence() {
     s.glLoader = &WebCanvas::GetProcAddress;
     s.surfaceName = [this] { return canvas->Description(); };
     s.driverName = [this] { return canvas->GpuName(); };
+    s.drawToWindow = true;
     s.seed = options.seed;
     s.world = WorldOptions{kAssetsDir, ""};
     s.attach = [this](World& w) {

@@ -46,11 +46,14 @@ bool WebCanvas::Open(std::string& error) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
+    // Single-sampled frames are drawn straight into the canvas (Renderer::SetDrawToWindow), which
+    // then needs depth, and alpha for the shadows' darkness; every frame ends with alpha at one,
+    // so premultiplied or not the page shows the same colours.
+    attributes.alpha = EM_TRUE;
+    attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     // The game draws with WebGL 2's core alone; enabling every extension the browser offers (what
