@@ -19,12 +19,12 @@
 #include "render/SpriteAtlas.h"
 #include "render/TextureCache.h"
 #include "render/UiDrawList.h"
+#include "support/CpuTime.h"
 #include "support/SettledGame.h"
 
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iostream>
 #include <memory>
@@ -212,12 +212,6 @@ struct Instance {
     glm::vec4 color;
 };
 
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
     Engine::GameApp& app = Bench::SettledGame::Open(screen);
     Engine::World& world = app.GetWorld();
@@ -272,7 +266,7 @@ void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
     const glm::mat4 viewProj = scene.camera->ProjectionMatrix(static_cast<float>(size.x) / static_cast<float>(size.y)) *
                                scene.camera->ViewMatrix();
     gl.ResetCounters();
-    const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const Bench::CpuTime cpu;
     for (auto _ : state) {
         target.Bind();
         gl.ClearColor(0.5f, 0.7f, 0.9f, 1.0f);
@@ -290,9 +284,8 @@ void Floor(benchmark::State& state, Bench::SettledGame::Screen screen) {
         app.Window().Swap();
         gl.Finish();
     }
+    cpu.ReportPerIteration(state);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["main_ms"] = 1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) / frames;
-    state.counters["process_ms"] = 1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
     state.counters["draw_calls"] = static_cast<double>(gl.DrawCalls()) / frames;
     state.counters["triangles"] = static_cast<double>(gl.Triangles()) / frames;
     state.counters["samples"] = target.Samples();

@@ -10,20 +10,14 @@
 #include "platform/SdlWindow.h"
 #include "render/Renderer.h"
 #include "support/AllocationCounter.h"
+#include "support/CpuTime.h"
 #include "support/SettledGame.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
-
-double CpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 void Frames(benchmark::State& state, Bench::SettledGame::Screen screen) {
     Engine::GameApp& app = Bench::SettledGame::Open(screen);
@@ -34,7 +28,7 @@ void Frames(benchmark::State& state, Bench::SettledGame::Screen screen) {
     Engine::FrameStats stats = app.GetRenderer().Render(world, app.Window().DrawableSize());
     app.Window().Swap();
     finish();
-    const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const Bench::CpuTime cpu;
     const long long allocations0 = Bench::AllocationCounter::Count();
     for (auto _ : state) {
         world.Process(Engine::SimDriver::kFrame);
@@ -43,9 +37,7 @@ void Frames(benchmark::State& state, Bench::SettledGame::Screen screen) {
         finish();
     }
     const long long allocations = Bench::AllocationCounter::Count() - allocations0;
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["main_ms"] = 1000.0 * (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) / frames;
-    state.counters["process_ms"] = 1000.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / frames;
+    cpu.ReportPerIteration(state);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["samples"] = app.GetRenderer().Samples();
@@ -68,7 +60,7 @@ void BM_LargestLevelIdle(benchmark::State& state) {
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
     for (auto _ : state) {
         int frames = 0;
-        const double start = now(), end = start + kSeconds, process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double start = now(), end = start + kSeconds, process0 = Bench::CpuTime::Process();
         // The loop measures a quiet span from the frame's start, as game time stands there.
         double frameStart = start;
         Engine::FrameLoop::RunRealTime(
@@ -80,7 +72,7 @@ void BM_LargestLevelIdle(benchmark::State& state) {
             },
             [&] { return std::min(app.QuietFor(), std::max(end - frameStart, 0.0)); }, [] { return 120; });
         const double wall = now() - start;
-        state.counters["cores"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / wall;
+        state.counters["cores"] = (Bench::CpuTime::Process() - process0) / wall;
         state.counters["frames"] = frames;
     }
 }

@@ -61,6 +61,9 @@ bool GameApp::Start(std::string& error) {
     steps.glLoader = &SdlWindow::GetProcAddress;
     steps.surfaceName = [this] { return window->Description(); };
     steps.samples = [this] { return options.samples; };
+    // The window has the depth and alpha the frame needs (SdlWindow), and captures read it
+    // before the swap.
+    steps.drawToWindow = true;
     steps.seed = options.common.seed;
     steps.world = WorldOptions{options.common.assetsDir, options.common.prefsFile};
     steps.attach = [this](World& w) {
@@ -131,13 +134,13 @@ bool GameApp::Frame(double dt) {
         std::fflush(stdout);
     }
 
-    // The last frame is presented too, so `--at 0` measures the start up to the first frame shown.
+    // The capture reads the frame before it is shown, as the window's buffer may be undefined
+    // after a swap. The last frame is presented too, so `--at 0` measures the start up to the
+    // first frame shown.
+    const bool last = options.at && world->Time() + 1e-9 >= *options.at;
+    if (last && !options.screenshot.empty() && !Capture()) exitCode = 1;
     window->Swap();
-    if (options.at && world->Time() + 1e-9 >= *options.at) {
-        if (!options.screenshot.empty() && !Capture()) exitCode = 1;
-        return false;
-    }
-    return true;
+    return !last;
 }
 
 double GameApp::QuietFor() const {

@@ -41,8 +41,8 @@ public:
         /// or returning none, the renderer chooses from its driver's name.
         std::function<std::optional<int>()> samples;
         /// Whether each renderer built draws single-sampled frames straight into the surface's
-        /// framebuffer (Renderer::SetDrawToWindow): only for a surface with depth and alpha
-        /// whose frames are not captured.
+        /// framebuffer (Renderer::SetDrawToWindow): only for a surface with depth and alpha,
+        /// whose captures are read before the swap.
         bool drawToWindow = false;
         /// The seed for the game's random draws, when one was asked for.
         std::optional<std::uint64_t> seed;

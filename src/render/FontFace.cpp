@@ -1,5 +1,7 @@
 #include "render/FontFace.h"
 
+#include "render/MappedFile.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -7,36 +9,25 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
-#include <fstream>
-
 namespace Engine {
 
 FontFace::FontFace() = default;
 FontFace::~FontFace() = default;
 
 bool FontFace::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "font file \"" + file + "\" cannot be opened";
+    auto bytes = std::make_unique<MappedFile>();
+    if (!bytes->Open(file, error)) {
+        error = "font " + error;
         return false;
     }
-    // One read of the whole file: the collection is several megabytes.
-    const std::streamsize size = in.tellg();
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "font file \"" + file + "\" cannot be read";
-        return false;
-    }
-    int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
+    int offset = bytes->Size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes->Data(), 0) : -1;
     auto face = std::make_unique<stbtt_fontinfo>();
-    if (offset < 0 || !stbtt_InitFont(face.get(), bytes.data(), offset)) {
+    if (offset < 0 || !stbtt_InitFont(face.get(), bytes->Data(), offset)) {
         error = "\"" + file + "\" is not a TrueType or OpenType font";
         return false;
     }
+    // stbtt_InitFont keeps a pointer into the bytes, which the move leaves where they are.
     data = std::move(bytes);
-    // stbtt_InitFont keeps a pointer into the buffer; the move keeps the same storage.
-    face->data = data.data();
     info = std::move(face);
     path = file;
     stbtt_GetFontVMetrics(info.get(), &ascent, &descent, &lineGap);

@@ -8,6 +8,8 @@ struct stbtt_fontinfo;
 
 namespace Engine {
 
+class MappedFile;
+
 /// One TrueType face read with stb_truetype (the first face of a collection file), giving
 /// metrics and glyph bitmaps at any pixel size. stb_truetype builds for the web as well, where
 /// no system font library exists.
@@ -18,7 +20,7 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    /// Reads the font file; returns false and sets `error` when it is missing or not a font.
+    /// Maps the font file (MappedFile); returns false and sets `error` when it is missing or not a font.
     bool Load(const std::string& path, std::string& error);
     /// True once a font was loaded.
     bool Loaded() const { return info != nullptr; }
@@ -51,7 +53,7 @@ private:
     float Scale(float pixelSize) const;
 
     std::string path;
-    std::vector<unsigned char> data;
+    std::unique_ptr<MappedFile> data;
     std::unique_ptr<stbtt_fontinfo> info;
     int ascent = 0, descent = 0, lineGap = 0;
 };

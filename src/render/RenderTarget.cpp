@@ -75,11 +75,15 @@ void RenderTarget::BlitToWindow() const {
 }
 
 std::vector<std::uint8_t> RenderTarget::ReadPixels() const {
+    return ReadFramebuffer(*gl, resolved ? resolved : framebuffer, size);
+}
+
+std::vector<std::uint8_t> RenderTarget::ReadFramebuffer(const GlApi& gl, GLuint framebuffer, glm::ivec2 size) {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * size.y * 4);
-    gl->BindFramebuffer(Gl::kReadFramebuffer, resolved ? resolved : framebuffer);
-    gl->PixelStorei(Gl::kPackAlignment, 1);
-    gl->ReadPixels(0, 0, size.x, size.y, Gl::kRgba, Gl::kUnsignedByte, rows.data());
-    gl->BindFramebuffer(Gl::kFramebuffer, 0);
+    gl.BindFramebuffer(Gl::kReadFramebuffer, framebuffer);
+    gl.PixelStorei(Gl::kPackAlignment, 1);
+    gl.ReadPixels(0, 0, size.x, size.y, Gl::kRgba, Gl::kUnsignedByte, rows.data());
+    gl.BindFramebuffer(Gl::kFramebuffer, 0);
     // GL counts rows from the bottom; pictures are stored from the top.
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     for (int y = 0; y < size.y / 2; ++y)

@@ -33,6 +33,9 @@ public:
     int Samples() const { return samples; }
     /// Reads the frame as RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels() const;
+    /// Reads `size` pixels of `framebuffer` (0: the window's, before the swap, which may leave it
+    /// undefined) as RGBA rows from the top.
+    static std::vector<std::uint8_t> ReadFramebuffer(const GlApi& gl, GLuint framebuffer, glm::ivec2 size);
     /// The size in pixels.
     glm::ivec2 Size() const { return size; }
 

@@ -95,7 +95,9 @@ bool Renderer::InitPart(int part, GlProcLoader loader, GlDialect dialect, const 
     }
     if (part == 2) {
         BuildMeshes();
-        textures.Init(gl, &sprites);
+        // Mesa's software rasteriser runs glGenerateMipmap as a draw whose shaders it first
+        // compiles, over a quarter of the start; MipChain makes the same bytes without.
+        textures.Init(gl, &sprites, rendererName.find("llvmpipe") != std::string::npos);
         return true;
     }
     if (part == 3) return SetUpAtlas(error);

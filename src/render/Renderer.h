@@ -92,8 +92,10 @@ public:
     bool ExpandsInstances() const { return expandInstances; }
     /// Draws single-sampled frames straight into the window's framebuffer instead of a target
     /// copied there (false at first). Only for a window whose framebuffer has depth and alpha
-    /// (the shadows keep their darkness in alpha) and whose frames are not captured: the
-    /// browser's canvas, where the copy costs a software rasteriser a pass over every pixel.
+    /// (the shadows keep their darkness in alpha): the browser's canvas, where the copy costs a
+    /// software rasteriser a pass over every pixel, and the desktop window, where llvmpipe runs
+    /// the copy as a draw whose shaders it compiles first. Captures then read the window before
+    /// the swap.
     void SetDrawToWindow(bool direct) { drawToWindow = direct; }
     /// Samples per pixel asked for.
     int Samples() const { return samples; }
@@ -107,8 +109,11 @@ public:
     /// is not loaded yet; the glyphs' upload. True while pieces remain. Draws nothing; a Render
     /// of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
-    /// The last frame's pixels, RGBA rows from the top.
-    std::vector<std::uint8_t> Capture() const { return target.ReadPixels(); }
+    /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
+    /// frame.
+    std::vector<std::uint8_t> Capture() const {
+        return DrawsToWindow() ? RenderTarget::ReadFramebuffer(gl, 0, windowSize) : target.ReadPixels();
+    }
     /// Size of the last frame.
     glm::ivec2 FrameSize() const { return DrawsToWindow() ? windowSize : target.Size(); }
     /// The font in use.

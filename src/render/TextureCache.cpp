@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include "engine/log/Log.h"
+#include "render/MipChain.h"
 
 #include <filesystem>
 #include <stb/stb_image.h>
@@ -13,9 +14,10 @@ TextureCache::~TextureCache() {
     for (auto& [file, id] : textures) gl->DeleteTextures(1, &id);
 }
 
-void TextureCache::Init(GlApi& api, SpriteAtlas* sprites) {
+void TextureCache::Init(GlApi& api, SpriteAtlas* sprites, bool own) {
     gl = &api;
     atlas = sprites;
+    ownMipmaps = own;
 }
 
 void TextureCache::EndFrame() {
@@ -35,7 +37,13 @@ GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rg
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba.data());
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
-    gl->GenerateMipmap(Gl::kTexture2D);
+    if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
+    MipChain::Level level{width, height, std::move(rgba)};
+    for (int index = 1; ownMipmaps && (level.width > 1 || level.height > 1); ++index) {
+        level = MipChain::Next(level.width, level.height, level.rgba.data());
+        gl->TexImage2D(Gl::kTexture2D, index, static_cast<GLint>(Gl::kRgba8), level.width, level.height, 0, Gl::kRgba,
+                       Gl::kUnsignedByte, level.rgba.data());
+    }
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinearMipmapLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));

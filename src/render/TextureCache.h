@@ -26,8 +26,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Uses `gl` for every texture, and `atlas` (when given) for sprites without their own file.
-    void Init(GlApi& gl, SpriteAtlas* atlas = nullptr);
+    /// Uses `gl` for every texture, and `atlas` (when given) for sprites without their own file;
+    /// with `ownMipmaps` the mipmaps are made here (MipChain) rather than by the driver.
+    void Init(GlApi& gl, SpriteAtlas* atlas = nullptr, bool ownMipmaps = false);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
     /// Whether `file`'s texture is loaded (or was tried and is drawn plain).
@@ -45,6 +46,7 @@ private:
 
     GlApi* gl = nullptr;
     SpriteAtlas* atlas = nullptr;
+    bool ownMipmaps = false;
     std::map<std::string, GLuint> textures;
     /// The atlas picture last decoded for cutting, straight alpha.
     std::string cutPage;

@@ -311,14 +311,16 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
         window.lumoLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
         window.lumoLoseContext.loseContext();
       });
+      // The loss event can come between two animation frames; the game answers it in the next.
       const lost = await until(page, 'the notice', async () => {
         const s = await probe(page, 'state');
-        return s.gpu.lost && s;
+        const notice = await page.evaluate(() => {
+          const element = document.getElementById('notice');
+          return element.hidden ? '' : element.textContent;
+        });
+        return s.gpu.lost && notice && { ...s, notice };
       });
-      assert.equal(await page.evaluate(() => {
-        const notice = document.getElementById('notice');
-        return notice.hidden ? '' : notice.textContent;
-      }), '画面暂时中断，正在恢复…');
+      assert.equal(lost.notice, '画面暂时中断，正在恢复…');
       // The world waits while there is nothing to draw with.
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       assert.equal((await probe(page, 'state')).frame, lost.frame);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudioOutput.h"
-#include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -10,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/SimFixture.h"
 #include "game/map/GiftBox.h"
 #include "game/map/LevelMapInstantiator.h"
 
@@ -22,23 +20,13 @@
 namespace Map {
 
 /// The map scene of tests/fixtures/game/map (loader 0, map 1, levels 1 to 22 from build index 2),
-/// opened at a chosen saved state and driven like lumopark-sim drives it: clicks go through the
-/// pointer and the UI, time advances in frames of 1/120 s. Rows are 160 units high with 40 units
-/// of spacing, so one row of content height is 200 units.
-class MapFixture : public ::testing::Test {
+/// opened at a chosen saved state; the log lines count from the map's first frame. Rows are 160
+/// units high with 40 units of spacing, so one row of content height is 200 units.
+class MapFixture : public SimFixture {
 protected:
     static constexpr float RowPitch = 200.0f;
 
-    Engine::World world{Engine::WorldOptions{LUMO_TEST_FIXTURES "/game/map", ""}};
-    Engine::SimDriver driver{world};
-    Engine::RecordingAudioOutput* sounds = nullptr;
-    std::size_t logMark = 0;
-
-    void SetUp() override {
-        auto recording = std::make_unique<Engine::RecordingAudioOutput>();
-        sounds = recording.get();
-        world.System<Engine::Audio>().SetOutput(std::move(recording));
-    }
+    MapFixture() : SimFixture(LUMO_TEST_FIXTURES "/game/map") {}
 
     /// Saves "LVLPRGRS" = `level` (absent when 0), "RoadLevel" = `roadLevel` (absent when 0) and
     /// "claim" = `claim`.
@@ -61,13 +49,6 @@ protected:
         ASSERT_TRUE(world.LoadSceneNow(1).empty());
         logMark = Engine::Log::Count();
         driver.StepFrame();
-    }
-    /// Advances the world by `seconds`.
-    void Step(double seconds) { driver.Step(seconds); }
-    /// Presses and releases the button at `path`; the press must reach it.
-    void Click(const std::string& path) {
-        const nlohmann::json reply = driver.Run("click " + path);
-        ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
     }
 
     LevelMapInstantiator& Road() { return *LevelMapInstantiator::Instance(); }
@@ -96,15 +77,6 @@ protected:
     std::string MarkerSprite(const std::string& row) {
         const auto& sprite = Marker(row).GetComponent<Engine::Image>()->sprite;
         return sprite ? sprite->assetName : "";
-    }
-
-    /// The log lines written since the map was opened.
-    std::vector<std::string> Lines() const { return Engine::Log::Since(logMark); }
-    /// The one-shot clips played so far.
-    std::vector<std::string> Played() const {
-        std::vector<std::string> names;
-        for (const auto& e : sounds->OneShots()) names.push_back(e.clip);
-        return names;
     }
 };
 

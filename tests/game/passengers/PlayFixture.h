@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudioOutput.h"
-#include "engine/driver/SimDriver.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPaths.h"
 #include "engine/scene/World.h"
 #include "engine/store/SettingsStore.h"
+#include "game/SimFixture.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/UIManager.h"
@@ -27,24 +25,19 @@
 
 namespace Lumo::Scripts {
 
-/// A level of tests/fixtures/game/play, driven like lumopark-sim drives it: taps go through the
-/// camera and the pointer, time advances in frames of 1/120 s, and the log lines and one-shot
-/// sounds since loading are at hand. Its scene list opens the loader first, then level 1.
-class PlayFixture : public ::testing::Test {
+/// A level of tests/fixtures/game/play; taps go through the camera and the pointer, and the log
+/// lines count from loading. Its scene list opens the loader first, then level 1.
+class PlayFixture : public SimFixture {
 protected:
     static constexpr double kFrame = 1.0 / 120.0;
 
     // The end-of-level interstitials cover the screen in these scenarios, early levels included.
     UncappedInterstitials uncapped;
-    Engine::World world{Engine::WorldOptions{LUMO_TEST_FIXTURES "/game/play", ""}};
-    Engine::SimDriver driver{world};
-    Engine::RecordingAudioOutput* sounds = nullptr;
-    std::size_t logMark = 0;
+
+    PlayFixture() : SimFixture(LUMO_TEST_FIXTURES "/game/play") {}
 
     void SetUp() override {
-        auto recording = std::make_unique<Engine::RecordingAudioOutput>();
-        sounds = recording.get();
-        world.System<Engine::Audio>().SetOutput(std::move(recording));
+        SimFixture::SetUp();
         Vehicle::isMovingStraight = false;
         Vehicle::counter = 0;
     }
@@ -63,8 +56,6 @@ protected:
     }
     /// Runs one frame.
     void Frame() { driver.StepFrame(); }
-    /// Advances the world by `seconds`.
-    void Step(double seconds) { driver.Step(seconds); }
 
     PlayerManager& Passengers() { return *PlayerManager::instance; }
     GameManager& Rules() { return *GameManager::instance; }
@@ -86,11 +77,6 @@ protected:
         ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
         ASSERT_EQ(reply["hit"], path) << "the tap landed elsewhere";
     }
-    /// Clicks the level-screen button at `path` ("LevelScreen/Skip").
-    void Click(const std::string& path) {
-        const nlohmann::json reply = driver.Run("click " + path);
-        ASSERT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-    }
 
     /// Gives the vehicles `colours` in roster order and their passengers the colour of their
     /// vehicle, as if the first deal had come out that way (before the walk-in runs).
@@ -105,19 +91,12 @@ protected:
         }
     }
 
-    /// Log lines written since the scene was loaded.
-    std::vector<std::string> Lines() const { return Engine::Log::Since(logMark); }
     /// How often `line` was written since the scene was loaded.
     long Count(const std::string& line) const {
         const auto lines = Lines();
         return std::count(lines.begin(), lines.end(), line);
     }
-    /// The one-shots played so far, by clip name, oldest first.
-    std::vector<std::string> Played() const {
-        std::vector<std::string> clips;
-        for (const auto& shot : sounds->OneShots()) clips.push_back(shot.clip);
-        return clips;
-    }
+    using SimFixture::Played;
     /// How often `clip` was played.
     long Played(const std::string& clip) const {
         const auto clips = Played();
