@@ -64,23 +64,25 @@ struct Scene {
     }
 };
 
-void BM_TweenSystemFrame300(benchmark::State& state) {
+// Builds the scene, then runs one `step` of it per iteration; reports the tweens still active and
+// the allocations per step.
+template <typename Step>
+void Frames(benchmark::State& state, Step step) {
     Scene scene;
     const long long before = Bench::AllocationCounter::Count();
-    for (auto _ : state) scene.tweens.Process(Frame);
+    for (auto _ : state) step(scene);
     const long long allocations = Bench::AllocationCounter::Count() - before;
     state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
     Bench::AllocationCounter::Report(state, allocations, "allocs_per_frame");
 }
+
+void BM_TweenSystemFrame300(benchmark::State& state) {
+    Frames(state, [](Scene& scene) { scene.tweens.Process(Frame); });
+}
 BENCHMARK(BM_TweenSystemFrame300);
 
 void BM_WorldFrame300Tweens(benchmark::State& state) {
-    Scene scene;
-    const long long before = Bench::AllocationCounter::Count();
-    for (auto _ : state) scene.world.Process(Frame);
-    const long long allocations = Bench::AllocationCounter::Count() - before;
-    state.counters["active"] = static_cast<double>(scene.tweens.ActiveCount());
-    Bench::AllocationCounter::Report(state, allocations, "allocs_per_frame");
+    Frames(state, [](Scene& scene) { scene.world.Process(Frame); });
 }
 BENCHMARK(BM_WorldFrame300Tweens);
 
