@@ -290,6 +290,23 @@ export function tutorialVehicle(page, step) {
 }
 
 /**
+ * Waits for a tap made after the page state `before` to reach the game, and for the world to
+ * have handled it: the page counts a touch when it comes, but the world reads its queued input
+ * in its next frame, so what the tap hit is known only once a frame has run after the count.
+ * Returns the page state from after that frame.
+ */
+export async function untilTapHandled(page, before) {
+  const counted = await until(page, 'the tap to reach the game', async () => {
+    const s = await probe(page, 'state');
+    return s.releases > before.releases && s;
+  });
+  return until(page, 'the world to handle the tap', async () => {
+    const s = await probe(page, 'state');
+    return s.frame > counted.frame && s;
+  });
+}
+
+/**
  * Taps the tutorial's vehicle of `step` by touch once the tutorial lets it be tapped, checks the
  * tap reached the game as one press and one release on it, and waits for it to park.
  */
@@ -303,10 +320,7 @@ export async function tapTutorialVehicle(page, step) {
   if (!at.onScreen) throw new Error(`${vehiclePath} is not on screen`);
   const box = await canvasBox(page);
   await page.touchscreen.tap(box.left + at.x, box.top + at.y);
-  const pressed = await until(page, 'the tap to reach the game', async () => {
-    const s = await probe(page, 'state');
-    return s.releases > before.releases && s;
-  });
+  const pressed = await untilTapHandled(page, before);
   if (pressed.presses !== before.presses + 1 || pressed.releases !== before.releases + 1)
     throw new Error(`one tap made ${pressed.presses - before.presses} presses, ${pressed.releases - before.releases} releases`);
   if (pressed.hit !== vehiclePath) throw new Error(`the tap landed on ${pressed.hit}, not ${vehiclePath}`);

@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 
 import {
   buildDir, canvasBox, dumpOne, openPhone, probe, rgb, screenshot, screenUi, serverAndBrowser, shareNear,
-  tapTutorialVehicle, until, waitReady, WAIT, whyNotRunnable,
+  tapTutorialVehicle, until, untilTapHandled, waitReady, WAIT, whyNotRunnable,
 } from './harness.mjs';
 
 const skip = whyNotRunnable();
@@ -124,10 +124,7 @@ describe('the browser build', { skip: skip || false }, () => {
       const at = await probe(page, `point ${car}`);
       const box = await canvasBox(page);
       await page.touchscreen.tap(box.left + at.x, box.top + at.y);
-      const tapped = await until(page, 'the tap to reach the game', async () => {
-        const s = await probe(page, 'state');
-        return s.releases > state.releases && s;
-      });
+      const tapped = await untilTapHandled(page, state);
       assert.equal(tapped.hit, car);
     } finally {
       await context.close();
