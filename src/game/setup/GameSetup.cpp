@@ -38,13 +38,15 @@
 #include "services/Notification.h"
 #include "services/PublisherServices.h"
 
+#include <array>
+
 namespace Lumo {
 
-void RegisterGameComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    using Engine::ComponentRegistry;
+namespace {
+
+using Engine::ComponentRegistry;
+
+void RegisterRulesAndAround() {
     // The rules core.
     ComponentRegistry::Register<Scripts::VehicleController>("VehicleController");
     ComponentRegistry::Register<EventManager>("EventManager");
@@ -60,12 +62,18 @@ void RegisterGameComponents() {
     // Around the rules: the settings panel and the colour-blind aid.
     ComponentRegistry::Register<Scripts::SettingsPanel>("SettingsPanel");
     ComponentRegistry::Register<Scripts::ColorSymbols>("ColorSymbols");
+}
+
+void RegisterAboveRules() {
     // Above it: coins, power-ups and the map.
     ComponentRegistry::Register<Assets::Lumo::Scripts::CoinsManager>("CoinsManager");
     ComponentRegistry::Register<Scripts::PowerUps>("PowerUps");
     ComponentRegistry::Register<Map::GiftBox>("GiftBox");
     ComponentRegistry::Register<Map::GiftBoxReveal>("GiftBoxReveal");
     ComponentRegistry::Register<Map::LevelMapInstantiator>("LevelMapInstantiator");
+}
+
+void RegisterLeaves() {
     // The leaves: presentation, the bridge and the services stand-in.
     ComponentRegistry::Register<BillBoard>("BillBoard");
     ComponentRegistry::Register<EffectsManager>("EffectsManager");
@@ -84,6 +92,22 @@ void RegisterGameComponents() {
     using PublicComponentCenter::AdvertCommands;
     Engine::SimCommandRegistry::AddCommand("ad", "ad reward|close", AdvertCommands::Ad);
     Engine::SimCommandRegistry::AddReplyField("ads", AdvertCommands::Ads);
+}
+
+constexpr std::array<void (*)(), kGameRegistrationParts> kRegistrationParts{RegisterRulesAndAround, RegisterAboveRules,
+                                                                            RegisterLeaves};
+
+}  // namespace
+
+void RegisterGameComponentsPart(int part) {
+    static std::array<bool, kGameRegistrationParts> done{};
+    if (part < 0 || part >= kGameRegistrationParts || done[part]) return;
+    done[part] = true;
+    kRegistrationParts[part]();
+}
+
+void RegisterGameComponents() {
+    for (int part = 0; part < kGameRegistrationParts; ++part) RegisterGameComponentsPart(part);
 }
 
 void InstallGameSystems() {

@@ -51,16 +51,17 @@ bool Begin(int frame, std::string& error) {
         return true;
     }
     // The module compiles each function on its first call, so registering costs its first
-    // calls' compilation too: the engine's and the game's come in a turn each.
+    // calls' compilation too: the engine's comes in a turn, the game's in a turn per part.
     if (frame == 1) {
         Engine::RegisterEngineComponents();
         return true;
     }
-    if (frame == 2) {
-        Lumo::RegisterGameComponents();
+    constexpr int firstGamePart = 2;
+    if (frame < firstGamePart + Lumo::kGameRegistrationParts) {
+        Lumo::RegisterGameComponentsPart(frame - firstGamePart);
         return true;
     }
-    if (frame == 3) {
+    if (frame == firstGamePart + Lumo::kGameRegistrationParts) {
         Engine::InstallEngineSystems();
         Lumo::InstallGameSystems();
         Engine::InstallRenderSystems();
