@@ -106,13 +106,6 @@ bool WebApp::Tick(double nowSeconds, std::string& error) {
     return true;
 }
 
-void WebApp::OpenSound() {
-    if (soundOpened || Starting() || !world) return;
-    soundOpened = true;
-    std::string error;
-    start.Run(GameStart::Step::Sound, error);
-}
-
 int WebApp::Samples() const { return renderer ? renderer->Samples() : 0; }
 
 bool WebApp::ExpandsInstances() const { return renderer && renderer->ExpandsInstances(); }
@@ -135,6 +128,7 @@ void WebApp::PlanStart() {
                         return true;
                     }});
     rendererPart(Renderer::kInitParts - 1);
+    gameStep(GameStart::Step::Sound);
     gameStep(GameStart::Step::Scene);
     // The scene's objects start in their first update; the first frame's lists, pictures and
     // glyphs are made in steps of their own, so that frame then only draws.

@@ -42,13 +42,13 @@ struct WebOptions {
 /// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font in
 /// parts (font and GL, the programs, the meshes, the glyph atlas, the programs' link results); the world with the
 /// settings in the browser's local storage and the input; the template files, one each (they are built once for the
-/// whole run, so the first scene's load finds them built); the first scene; its first update (where its objects start);
-/// the first frame. `Tick` is the browser's animation-frame callback: it runs the next step, and once the game is built
-/// it follows the canvas's size and, when a frame is due, runs the world's frame and draws it, with the step a
-/// FramePacer gives (a hidden tab does not jump the game ahead when it comes back). While the world is quiet and the
-/// canvas keeps its size, no frame is due: nothing is drawn and the canvas keeps its picture until input arrives or the
-/// quiet span ends. After the first frame is drawn the page's `window.lumoReady` turns true. The sound output opens
-/// after that, when the sound package arrives (OpenSound): making the page's audio context is one long call.
+/// whole run, so the first scene's load finds them built); the sound (the game goes on silent, with one log line, when
+/// there is none); the first scene; its first update (where its objects start); the first frame. `Tick` is the
+/// browser's animation-frame callback: it runs the next step, and once the game is built it follows the canvas's size
+/// and, when a frame is due, runs the world's frame and draws it, with the step a FramePacer gives (a hidden tab does
+/// not jump the game ahead when it comes back). While the world is quiet and the canvas keeps its size, no frame is
+/// due: nothing is drawn and the canvas keeps its picture until input arrives or the quiet span ends. After the first
+/// frame is drawn the page's `window.lumoReady` turns true.
 ///
 /// A lost WebGL context drops the renderer (its GL objects went with the context), shows a short
 /// notice and holds the world where it is; when the browser gives the context back a new
@@ -70,7 +70,7 @@ public:
     /// What one start-up step cost.
     struct StartStep {
         /// The step's name ("context", "renderer: programs", "world", "template Car",
-        /// "scene", "first update", "first frame ahead", "first frame").
+        /// "sound", "scene", "first update", "first frame ahead", "first frame").
         std::string name;
         /// Milliseconds it took on the main thread.
         double ms;
@@ -83,10 +83,6 @@ public:
     /// One frame of `dt` seconds (nothing before the game is built or while the GPU is lost).
     void Frame(double dt);
 
-    /// Opens the sound output once the game is built (the game goes on silent, with one log line,
-    /// when there is none); calling it again changes nothing. Clips waiting for their samples and
-    /// looping voices started before it are heard through it once their samples come.
-    void OpenSound();
     /// True while start-up steps remain.
     bool Starting() const { return steps.size() < plan.size(); }
     /// True once the world and the probe exist (after the third start-up step).
@@ -137,7 +133,6 @@ private:
     FrameTimes times;
     FramePacer pacer;
     bool ticked = false;
-    bool soundOpened = false;
     /// The start-up steps before the first frame, in order; `steps` holds those done.
     std::vector<PlannedStep> plan;
     std::vector<StartStep> steps;

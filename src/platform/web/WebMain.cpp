@@ -111,13 +111,11 @@ EMSCRIPTEN_KEEPALIVE const char* lumo_probe(const char* line) {
     return answer.c_str();
 }
 
-/// Opens the sound output (WebApp::OpenSound: the page's audio context is made after the start)
-/// and takes the sound package the page fetched after the first playable frame (SoundPackage), its
+/// Takes the sound package the page fetched after the first playable frame (SoundPackage), its
 /// `size` bytes at `bytes`; 1 when it is the package, whose clips lumo_sounds_next then fills, 0
 /// when it is not (said on the log: the game plays on silent).
 EMSCRIPTEN_KEEPALIVE int lumo_sounds(const std::uint8_t* bytes, std::size_t size) {
     std::string error = "the game has not started";
-    if (app) app->OpenSound();
     arriving = std::make_unique<Engine::SoundPackage>();
     const bool taken = app && app->HasWorld() && arriving->Take(bytes, size, app->GetWorld(), error);
     if (!taken) {
