@@ -396,8 +396,11 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     if (!unloaded.empty()) {
-        textures.Get(unloaded.back());
-        unloaded.pop_back();
+        // A picture's decoding and its upload are a step each.
+        if (!textures.Decode(unloaded.back())) {
+            textures.Get(unloaded.back());
+            unloaded.pop_back();
+        }
         return true;
     }
     UploadGlyphs();
