@@ -396,7 +396,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     if (!unloaded.empty()) {
-        // A picture's decoding and its upload are a step each.
+        // A picture's decoding, its premultiplying and its upload are a step each.
         if (!textures.Decode(unloaded.back())) {
             textures.Get(unloaded.back());
             unloaded.pop_back();

@@ -41,7 +41,6 @@ void TextureCache::Premultiply(std::vector<unsigned char>& rgba) {
 }
 
 GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rgba) {
-    Premultiply(rgba);
     GLuint id = 0;
     gl->GenTextures(1, &id);
     gl->BindTexture(Gl::kTexture2D, id);
@@ -75,8 +74,7 @@ const std::string& TextureCache::PictureOf(const std::string& file) const {
     return file;
 }
 
-bool TextureCache::Hold(const std::string& picture) {
-    if (picture == heldPicture) return true;
+bool TextureCache::Read(const std::string& picture) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(picture.c_str(), &w, &h, &channels, 4);
     if (!pixels) return false;
@@ -84,12 +82,23 @@ bool TextureCache::Hold(const std::string& picture) {
     stbi_image_free(pixels);
     heldPicture = picture;
     heldSize = {w, h};
+    heldPremultiplied = false;
+    return true;
+}
+
+bool TextureCache::Hold(const std::string& picture) {
+    if (picture != heldPicture && !Read(picture)) return false;
+    if (!heldPremultiplied) Premultiply(heldPixels);
+    heldPremultiplied = true;
     return true;
 }
 
 bool TextureCache::Decode(const std::string& file) {
-    if (file.empty() || Holds(file) || PictureOf(file) == heldPicture) return false;
-    return Hold(PictureOf(file));
+    if (file.empty() || Holds(file)) return false;
+    const std::string& picture = PictureOf(file);
+    if (picture != heldPicture) return Read(picture);
+    if (heldPremultiplied) return false;
+    return Hold(picture);
 }
 
 GLuint TextureCache::Get(const std::string& file) {

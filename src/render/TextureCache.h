@@ -19,7 +19,7 @@ namespace Engine {
 /// is drawn from its own texture (a world sprite: its mipmaps never blend in an atlas neighbour)
 /// and has no file of its own is then cut from the atlas picture, which holds its very pixels;
 /// one decoding of the picture serves every sprite cut until EndFrame. Decode makes that decoding
-/// ahead of Get, so a start can decode a picture in one step and upload it in the next.
+/// ahead of Get, so a start can decode a picture, premultiply it and upload it in steps of their own.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -32,9 +32,10 @@ public:
     void Init(GlApi& gl, SpriteAtlas* atlas = nullptr, bool ownMipmaps = false);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
-    /// Decodes the picture `file`'s texture is made from (its own or the atlas's) for the Get to
-    /// come, unless the texture is loaded or the picture is held already; true when it decoded it now
-    /// (false too for a picture that cannot be read, which Get then reports).
+    /// Readies the picture `file`'s texture is made from (its own or the atlas's) for the Get to
+    /// come, a piece a call: decoding it, then premultiplying it. True when it did a piece now;
+    /// false once the picture is ready, or the texture loaded, or the picture cannot be read
+    /// (which Get then reports).
     bool Decode(const std::string& file);
     /// Multiplies each pixel's colour by its alpha, rounded, in `rgba`, straight-alpha RGBA bytes.
     static void Premultiply(std::vector<unsigned char>& rgba);
@@ -52,17 +53,20 @@ private:
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
     /// The picture `file` is drawn from: the atlas page it is cut from, or the file itself.
     const std::string& PictureOf(const std::string& file) const;
-    /// Decodes `picture` into the held one unless it is held already; false when it cannot be read.
+    /// Decodes `picture` into the held one, straight alpha; false when it cannot be read.
+    bool Read(const std::string& picture);
+    /// Makes `picture` the held one, premultiplied, unless it is already; false when it cannot be read.
     bool Hold(const std::string& picture);
 
     GlApi* gl = nullptr;
     SpriteAtlas* atlas = nullptr;
     bool ownMipmaps = false;
     std::map<std::string, GLuint> textures;
-    /// The picture decoded last, straight alpha.
+    /// The picture decoded last, premultiplied once `heldPremultiplied`.
     std::string heldPicture;
     std::vector<unsigned char> heldPixels;
     glm::ivec2 heldSize{0};
+    bool heldPremultiplied = false;
 };
 
 }  // namespace Engine
