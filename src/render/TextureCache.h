@@ -37,16 +37,22 @@ public:
     GLuint White();
     /// Number of textures held (the white one included once made).
     std::size_t Count() const { return textures.size(); }
+    /// Samples every picture, held or to come, from its nearest mipmap level (true) or blends the
+    /// two nearest (false, at first). Blending costs a software rasteriser twice the texel reads
+    /// and a blend of levels per pixel, about a tenth of SwiftShader's time on the tutorial.
+    void SetNearestMip(bool nearest);
     /// Frees the atlas picture decoded to cut sprites from.
     void EndFrame();
 
 private:
     GLuint Upload(int width, int height, std::vector<unsigned char> rgba);
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
+    GLenum MinFilter() const { return nearestMip ? Gl::kLinearMipmapNearest : Gl::kLinearMipmapLinear; }
 
     GlApi* gl = nullptr;
     SpriteAtlas* atlas = nullptr;
     bool ownMipmaps = false;
+    bool nearestMip = false;
     std::map<std::string, GLuint> textures;
     /// The atlas picture last decoded for cutting, straight alpha.
     std::string cutPage;
