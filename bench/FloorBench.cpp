@@ -185,7 +185,7 @@ private:
     };
     /// The glyph atlas as premultiplied white of the glyphs' coverage.
     Engine::GLuint UploadGlyphs() {
-        std::vector<std::uint8_t> rgba(glyphs.Pixels().size() * 4);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(glyphs.Size()) * glyphs.Size() * 4, 0);
         for (std::size_t i = 0; i < glyphs.Pixels().size(); ++i)
             std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, glyphs.Pixels()[i]);
         gl.GenTextures(1, &glyphTexture);

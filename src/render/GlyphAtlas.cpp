@@ -14,8 +14,11 @@ constexpr int kPadding = 2;
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(const FontFace& face, int size)
-    : face(face), size(size), pixels(static_cast<std::size_t>(size) * size, 0) {}
+GlyphAtlas::GlyphAtlas(const FontFace& face, int size) : face(face), size(size) {
+    // Rows are zeroed as glyphs reach them: zeroing all 4 MB at once was the browser start's
+    // longest step on a slow phone.
+    pixels.reserve(static_cast<std::size_t>(size) * size);
+}
 
 float GlyphAtlas::BucketSize(float pixelSize) {
     for (float b : kBuckets)
@@ -24,11 +27,12 @@ float GlyphAtlas::BucketSize(float pixelSize) {
 }
 
 void GlyphAtlas::Clear() {
+    // Rows below those in use were never written, so the texture is still zero there.
     std::fill(pixels.begin(), pixels.end(), 0);
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
     dirtyBegin = 0;
-    dirtyEnd = size;
+    dirtyEnd = static_cast<int>(pixels.size() / static_cast<std::size_t>(size));
     ++generation;
 }
 
@@ -64,6 +68,8 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codepoint, float pixelSize) {
     g.offset = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top)};
     g.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
     if (bitmap.width > 0) {
+        const std::size_t rows = static_cast<std::size_t>(y + bitmap.height) * size;
+        if (pixels.size() < rows) pixels.resize(rows, 0);
         for (int row = 0; row < bitmap.height; ++row)
             std::copy_n(bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width, bitmap.width,
                         pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * size + x);

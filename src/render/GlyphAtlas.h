@@ -29,7 +29,8 @@ struct AtlasGlyph {
 /// and scaled when drawn, so a caption with many sizes still shares few bitmaps. Glyphs are
 /// packed on shelves. When the atlas is full it starts over empty and counts a new generation;
 /// callers lay text out again when the generation changed. The owner uploads the rows `Dirty()`
-/// names; a new atlas is all zero, as a texture made without pixels is, so it starts clean.
+/// names; a new atlas is all zero, as a texture made without pixels is, so it starts clean. It
+/// holds only the rows glyphs have reached: those below are zero, and never dirty.
 class GlyphAtlas {
 public:
     /// An atlas of `size`×`size` pixels for `face`.
@@ -42,7 +43,8 @@ public:
 
     /// Width and height of the square texture.
     int Size() const { return size; }
-    /// The coverage bytes, row by row from the top.
+    /// The coverage bytes of the rows in use, row by row from the top (Size() bytes a row); the
+    /// rows past its end are zero.
     const std::vector<std::uint8_t>& Pixels() const { return pixels; }
     /// True when pixels changed since the last MarkUploaded.
     bool Dirty() const { return dirtyBegin < dirtyEnd; }

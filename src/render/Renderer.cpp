@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -124,12 +126,12 @@ bool Renderer::SetUpAtlas(std::string& error) {
     // new atlas. WebGL zeroes a texture made without pixels, which saves the page a copy of 4 MB;
     // a native driver leaves it undefined.
 #ifdef __EMSCRIPTEN__
-    const void* zeros = nullptr;
+    const std::vector<std::uint8_t> zeros;
 #else
-    const void* zeros = atlas->Pixels().data();
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(atlas->Size()) * atlas->Size(), 0);
 #endif
     gl.TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kR8), atlas->Size(), atlas->Size(), 0, Gl::kRed,
-                  Gl::kUnsignedByte, zeros);
+                  Gl::kUnsignedByte, zeros.empty() ? nullptr : zeros.data());
 
     gl.GenVertexArrays(1, &uiVao);
     gl.BindVertexArray(uiVao);
@@ -408,8 +410,11 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     if (!unloaded.empty()) {
-        textures.Get(unloaded.back());
-        unloaded.pop_back();
+        // A picture's decoding, its premultiplying and its upload are a step each.
+        if (!textures.Decode(unloaded.back())) {
+            textures.Get(unloaded.back());
+            unloaded.pop_back();
+        }
         return true;
     }
     UploadGlyphs();

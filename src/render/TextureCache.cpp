@@ -30,15 +30,26 @@ void TextureCache::SetNearestMip(bool nearest) {
 }
 
 void TextureCache::EndFrame() {
-    cutPage.clear();
-    cutPixels = {};
+    heldPicture.clear();
+    heldPixels = {};
+}
+
+void TextureCache::Premultiply(std::vector<unsigned char>& rgba) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        // Most of a picture is opaque or clear, whose colours are known without dividing; dividing
+        // for each pixel cost the browser's start its longest step while the module's code was
+        // not yet optimised.
+        if (a == 255) continue;
+        if (a == 0) {
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
+    }
 }
 
 GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rgba) {
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127) / 255);
-    }
     GLuint id = 0;
     gl->GenTextures(1, &id);
     gl->BindTexture(Gl::kTexture2D, id);
@@ -66,45 +77,66 @@ GLuint TextureCache::White() {
     return textures[std::string()] = Upload(1, 1, {255, 255, 255, 255});
 }
 
+const std::string& TextureCache::PictureOf(const std::string& file) const {
+    if (atlas && !std::filesystem::exists(file))
+        if (const SpriteAtlas::Region* region = atlas->Find(file)) return *region->page;
+    return file;
+}
+
+bool TextureCache::Read(const std::string& picture) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(picture.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return false;
+    heldPixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    heldPicture = picture;
+    heldSize = {w, h};
+    heldPremultiplied = false;
+    return true;
+}
+
+bool TextureCache::Hold(const std::string& picture) {
+    if (picture != heldPicture && !Read(picture)) return false;
+    if (!heldPremultiplied) Premultiply(heldPixels);
+    heldPremultiplied = true;
+    return true;
+}
+
+bool TextureCache::Decode(const std::string& file) {
+    if (file.empty() || Holds(file)) return false;
+    const std::string& picture = PictureOf(file);
+    if (picture != heldPicture) return Read(picture);
+    if (heldPremultiplied) return false;
+    return Hold(picture);
+}
+
 GLuint TextureCache::Get(const std::string& file) {
     if (file.empty()) return White();
     auto it = textures.find(file);
     if (it != textures.end()) return it->second;
     if (atlas && !std::filesystem::exists(file))
         if (const SpriteAtlas::Region* region = atlas->Find(file)) return textures[file] = Cut(file, *region);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
+    if (!Hold(file)) {
         Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
         return textures[file] = White();
     }
-    std::vector<unsigned char> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return textures[file] = Upload(w, h, std::move(rgba));
+    return textures[file] = Upload(heldSize.x, heldSize.y, heldPixels);
 }
 
 GLuint TextureCache::Cut(const std::string& file, const SpriteAtlas::Region& region) {
-    if (cutPage != *region.page) {
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(region.page->c_str(), &w, &h, &channels, 4);
-        if (!pixels) {
-            Log::Warning("sprite picture \"" + file + "\" cannot be cut from \"" + *region.page + "\" (" +
-                         stbi_failure_reason() + "); drawn plain");
-            return White();
-        }
-        cutPixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(pixels);
-        cutPage = *region.page;
-        cutSize = {w, h};
+    if (!Hold(*region.page)) {
+        Log::Warning("sprite picture \"" + file + "\" cannot be cut from \"" + *region.page + "\" (" +
+                     stbi_failure_reason() + "); drawn plain");
+        return White();
     }
-    if (glm::any(glm::greaterThan(region.at + region.size, cutSize))) {
+    if (glm::any(glm::greaterThan(region.at + region.size, heldSize))) {
         Log::Warning("sprite picture \"" + file + "\" lies outside \"" + *region.page + "\"; drawn plain");
         return White();
     }
     std::vector<unsigned char> rgba;
     rgba.reserve(static_cast<std::size_t>(region.size.x) * region.size.y * 4);
     for (int y = region.at.y; y < region.at.y + region.size.y; ++y) {
-        const auto row = cutPixels.begin() + (static_cast<std::ptrdiff_t>(y) * cutSize.x + region.at.x) * 4;
+        const auto row = heldPixels.begin() + (static_cast<std::ptrdiff_t>(y) * heldSize.x + region.at.x) * 4;
         rgba.insert(rgba.end(), row, row + static_cast<std::ptrdiff_t>(region.size.x) * 4);
     }
     return Upload(region.size.x, region.size.y, std::move(rgba));

@@ -18,7 +18,8 @@ namespace Engine {
 /// A build may ship a sprite in its folder's atlas alone (the browser build does). A sprite that
 /// is drawn from its own texture (a world sprite: its mipmaps never blend in an atlas neighbour)
 /// and has no file of its own is then cut from the atlas picture, which holds its very pixels;
-/// one decoding of the picture serves every sprite cut until EndFrame.
+/// one decoding of the picture serves every sprite cut until EndFrame. Decode makes that decoding
+/// ahead of Get, so a start can decode a picture, premultiply it and upload it in steps of their own.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -31,6 +32,13 @@ public:
     void Init(GlApi& gl, SpriteAtlas* atlas = nullptr, bool ownMipmaps = false);
     /// The texture of `file`.
     GLuint Get(const std::string& file);
+    /// Readies the picture `file`'s texture is made from (its own or the atlas's) for the Get to
+    /// come, a piece a call: decoding it, then premultiplying it. True when it did a piece now;
+    /// false once the picture is ready, or the texture loaded, or the picture cannot be read
+    /// (which Get then reports).
+    bool Decode(const std::string& file);
+    /// Multiplies each pixel's colour by its alpha, rounded, in `rgba`, straight-alpha RGBA bytes.
+    static void Premultiply(std::vector<unsigned char>& rgba);
     /// Whether `file`'s texture is loaded (or was tried and is drawn plain).
     bool Holds(const std::string& file) const { return textures.count(file) > 0; }
     /// A 1×1 white texture.
@@ -41,23 +49,30 @@ public:
     /// two nearest (false, at first). Blending costs a software rasteriser twice the texel reads
     /// and a blend of levels per pixel, about a tenth of SwiftShader's time on the tutorial.
     void SetNearestMip(bool nearest);
-    /// Frees the atlas picture decoded to cut sprites from.
+    /// Frees the picture decoded last (to cut sprites from, or ahead of its Get).
     void EndFrame();
 
 private:
     GLuint Upload(int width, int height, std::vector<unsigned char> rgba);
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
     GLenum MinFilter() const { return nearestMip ? Gl::kLinearMipmapNearest : Gl::kLinearMipmapLinear; }
+    /// The picture `file` is drawn from: the atlas page it is cut from, or the file itself.
+    const std::string& PictureOf(const std::string& file) const;
+    /// Decodes `picture` into the held one, straight alpha; false when it cannot be read.
+    bool Read(const std::string& picture);
+    /// Makes `picture` the held one, premultiplied, unless it is already; false when it cannot be read.
+    bool Hold(const std::string& picture);
 
     GlApi* gl = nullptr;
     SpriteAtlas* atlas = nullptr;
     bool ownMipmaps = false;
     bool nearestMip = false;
     std::map<std::string, GLuint> textures;
-    /// The atlas picture last decoded for cutting, straight alpha.
-    std::string cutPage;
-    std::vector<unsigned char> cutPixels;
-    glm::ivec2 cutSize{0};
+    /// The picture decoded last, premultiplied once `heldPremultiplied`.
+    std::string heldPicture;
+    std::vector<unsigned char> heldPixels;
+    glm::ivec2 heldSize{0};
+    bool heldPremultiplied = false;
 };
 
 }  // namespace Engine

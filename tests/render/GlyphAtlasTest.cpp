@@ -26,6 +26,11 @@ protected:
         return {static_cast<int>(g.uvMin.y * size + 0.5f), static_cast<int>(g.uvMax.y * size + 0.5f)};
     }
 
+    /// The rows the atlas holds, those glyphs have reached.
+    static int RowsReached(const GlyphAtlas& atlas) {
+        return static_cast<int>(atlas.Pixels().size() / static_cast<std::size_t>(atlas.Size()));
+    }
+
     static inline Engine::FontFace face;
 };
 
@@ -70,17 +75,35 @@ TEST_F(GlyphAtlasTest, AnAtlasThatStartsOverIsDirtyInEveryRow) {
     }
     ASSERT_GT(atlas.Generation(), 0) << "the atlas never filled up";
     atlas.MarkUploaded();
-    // Full again: the pixels left from before are wiped, which the texture must learn too.
+    // Full again: the pixels left from before are wiped, which the texture must learn too, in
+    // every row a glyph had reached (those below were never written).
     for (char32_t c : glyphs) {
         const int generation = atlas.Generation();
+        const int reached = RowsReached(atlas);
         atlas.Get(c, 128.0f);
         if (atlas.Generation() != generation) {
-            EXPECT_EQ(atlas.DirtyRows(), std::make_pair(0, atlas.Size()));
+            EXPECT_GT(reached, 0);
+            EXPECT_EQ(atlas.DirtyRows().first, 0);
+            EXPECT_GE(atlas.DirtyRows().second, reached);
+            EXPECT_EQ(atlas.DirtyRows().second, RowsReached(atlas));
             return;
         }
         atlas.MarkUploaded();
     }
     FAIL() << "the atlas did not start over a second time";
+}
+
+// A new atlas holds no rows: they are zeroed as glyphs reach them, not all at its making.
+TEST_F(GlyphAtlasTest, AnAtlasHoldsOnlyTheRowsGlyphsReached) {
+    GlyphAtlas atlas(face, 512);
+    EXPECT_TRUE(atlas.Pixels().empty());
+    const AtlasGlyph first = atlas.Get(U'关', 48.0f);
+    EXPECT_EQ(atlas.Pixels().size() % 512u, 0u);
+    EXPECT_EQ(RowsReached(atlas), RowsOf(first, atlas.Size()).second);
+    // A glyph on the same shelf reaches no further down than the shelf's tallest.
+    const AtlasGlyph dot = atlas.Get(U'.', 12.0f);
+    EXPECT_EQ(RowsReached(atlas), std::max(RowsOf(first, 512).second, RowsOf(dot, 512).second));
+    EXPECT_LT(RowsReached(atlas), atlas.Size());
 }
 
 }  // namespace

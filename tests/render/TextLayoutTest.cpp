@@ -160,8 +160,9 @@ TEST_F(TextLayoutTest, AGlyphLargerThanTheAtlasIsLeftOut) {
     Engine::GlyphAtlas tiny(face, 32);
     Engine::AtlasGlyph g = tiny.Get(U'金', 128.0f);
     EXPECT_EQ(g.size, glm::vec2(0.0f));
-    EXPECT_EQ(tiny.Pixels().size(), 32u * 32u);
+    EXPECT_TRUE(tiny.Pixels().empty());
     EXPECT_GT(tiny.Get(U'.', 12.0f).size.x, 0.0f);
+    EXPECT_LE(tiny.Pixels().size(), 32u * 32u);
 }
 
 }  // namespace

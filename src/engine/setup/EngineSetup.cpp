@@ -23,6 +23,7 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SystemRegistry.h"
+#include "engine/setup/OnceParts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,25 +39,34 @@
 
 namespace Engine {
 
-void RegisterEngineComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+namespace {
+
+// The component types in parts of about the same first-call cost, in their names' order.
+void RegisterAnimatorToCamera() {
     ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Camera>("Camera");
+}
+
+void RegisterCanvasToParticleEffect() {
     ComponentRegistry::Register<Canvas>("Canvas");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<LightSettings>("LightSettings");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
+}
+
+void RegisterRectTransformToSpriteRenderer() {
     ComponentRegistry::Register<RectTransform>("RectTransform");
     ComponentRegistry::Register<Rigidbody>("Rigidbody");
     ComponentRegistry::Register<RoundedCorners>("RoundedCorners");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+}
+
+void RegisterTextToCommands() {
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
 
@@ -70,6 +80,18 @@ void RegisterEngineComponents() {
     SimCommandRegistry::AddCommand("click", "click PATH", UiCommands::Click);
     SimCommandRegistry::AddReplyField("sounds", RecordingAudioOutput::SoundsReply);
 }
+
+OnceParts<kEngineRegistrationParts>& Registrations() {
+    static OnceParts<kEngineRegistrationParts> parts{{RegisterAnimatorToCamera, RegisterCanvasToParticleEffect,
+                                                      RegisterRectTransformToSpriteRenderer, RegisterTextToCommands}};
+    return parts;
+}
+
+}  // namespace
+
+void RegisterEngineComponentsPart(int part) { Registrations().Run(part); }
+
+void RegisterEngineComponents() { Registrations().RunAll(); }
 
 void InstallEngineSystems() {
     SystemRegistry::Install<PointerInput>("PointerInput");

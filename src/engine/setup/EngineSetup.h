@@ -10,6 +10,12 @@ namespace Engine {
 /// Calling it again changes nothing.
 void RegisterEngineComponents();
 
+/// RegisterEngineComponents in parts, so a start-up can spread it over turns: the parts, called in
+/// order from 0 to kEngineRegistrationParts - 1, register what RegisterEngineComponents does in its
+/// order. Calling a part again, or one out of range, changes nothing.
+inline constexpr int kEngineRegistrationParts = 4;
+void RegisterEngineComponentsPart(int part);
+
 /// Installs the engine's frame systems (pointer input, UI, routines, tweens, particle effects,
 /// contacts, audio, UI layout) in every world made from now on. Calling it again changes nothing.
 void InstallEngineSystems();

@@ -4,6 +4,7 @@
 #include "engine/driver/SimCommandRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SystemRegistry.h"
+#include "engine/setup/OnceParts.h"
 #include "game/bridge/APKManager.h"
 #include "game/bridge/AutoTester.h"
 #include "game/bridge/GameScene.h"
@@ -38,22 +39,24 @@
 #include "services/Notification.h"
 #include "services/PublisherServices.h"
 
-#include <array>
-
 namespace Lumo {
 
 namespace {
 
 using Engine::ComponentRegistry;
 
-void RegisterRulesAndAround() {
-    // The rules core.
+void RegisterRulesVehicles() {
+    // The rules core: the vehicles and their places.
     ComponentRegistry::Register<Scripts::VehicleController>("VehicleController");
     ComponentRegistry::Register<EventManager>("EventManager");
     ComponentRegistry::Register<Scripts::Vehicle>("Vehicle");
     ComponentRegistry::Register<Scripts::Garage>("Garage");
     ComponentRegistry::Register<Scripts::ParkingManager>("ParkingManager");
     ComponentRegistry::Register<Scripts::ParkingSlots>("ParkingSlots");
+}
+
+void RegisterRulesFlowAndAround() {
+    // The rest of the rules core: the passengers and the game's flow.
     ComponentRegistry::Register<Scripts::Player>("Player");
     ComponentRegistry::Register<Scripts::PlayerManager>("PlayerManager");
     ComponentRegistry::Register<Scripts::GameManager>("GameManager");
@@ -94,21 +97,17 @@ void RegisterLeaves() {
     Engine::SimCommandRegistry::AddReplyField("ads", AdvertCommands::Ads);
 }
 
-constexpr std::array<void (*)(), kGameRegistrationParts> kRegistrationParts{RegisterRulesAndAround, RegisterAboveRules,
-                                                                            RegisterLeaves};
+Engine::OnceParts<kGameRegistrationParts>& Registrations() {
+    static Engine::OnceParts<kGameRegistrationParts> parts{
+        {RegisterRulesVehicles, RegisterRulesFlowAndAround, RegisterAboveRules, RegisterLeaves}};
+    return parts;
+}
 
 }  // namespace
 
-void RegisterGameComponentsPart(int part) {
-    static std::array<bool, kGameRegistrationParts> done{};
-    if (part < 0 || part >= kGameRegistrationParts || done[part]) return;
-    done[part] = true;
-    kRegistrationParts[part]();
-}
+void RegisterGameComponentsPart(int part) { Registrations().Run(part); }
 
-void RegisterGameComponents() {
-    for (int part = 0; part < kGameRegistrationParts; ++part) RegisterGameComponentsPart(part);
-}
+void RegisterGameComponents() { Registrations().RunAll(); }
 
 void InstallGameSystems() {
     Engine::SystemRegistry::Install<PublicComponentCenter::PublisherServices>("PublisherServices");

@@ -13,7 +13,7 @@ void RegisterGameComponents();
 /// compiles each function on its first call, which registering makes): the parts, called in order
 /// from 0 to kGameRegistrationParts - 1, register what RegisterGameComponents does in its order.
 /// Calling a part again, or one out of range, changes nothing.
-inline constexpr int kGameRegistrationParts = 3;
+inline constexpr int kGameRegistrationParts = 4;
 void RegisterGameComponentsPart(int part);
 
 /// Installs the game's frame system, the publisher services stand-in, in every world made from now

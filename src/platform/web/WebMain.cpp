@@ -51,17 +51,18 @@ bool Begin(int frame, std::string& error) {
         return true;
     }
     // The module compiles each function on its first call, so registering costs its first
-    // calls' compilation too: the engine's comes in a turn, the game's in a turn per part.
-    if (frame == 1) {
-        Engine::RegisterEngineComponents();
+    // calls' compilation too: the engine's and the game's registrations come in a turn per part.
+    int turn = frame - 1;
+    if (turn < Engine::kEngineRegistrationParts) {
+        Engine::RegisterEngineComponentsPart(turn);
         return true;
     }
-    constexpr int firstGamePart = 2;
-    if (frame < firstGamePart + Lumo::kGameRegistrationParts) {
-        Lumo::RegisterGameComponentsPart(frame - firstGamePart);
+    turn -= Engine::kEngineRegistrationParts;
+    if (turn < Lumo::kGameRegistrationParts) {
+        Lumo::RegisterGameComponentsPart(turn);
         return true;
     }
-    if (frame == firstGamePart + Lumo::kGameRegistrationParts) {
+    if (turn == Lumo::kGameRegistrationParts) {
         Engine::InstallEngineSystems();
         Lumo::InstallGameSystems();
         Engine::InstallRenderSystems();
