@@ -17,8 +17,9 @@ namespace Engine {
 /// before play goes on; `--stats` prints frame times, draw calls and triangles once a second;
 /// `--font FILE` picks the font; `--gl-core` skips the OpenGL ES attempt; `--samples N` forces
 /// N samples per pixel (1, 2, 4 or 8) instead of the renderer's choice (4 on a GPU, 1 on a
-/// software rasteriser); `--expand-instances` draws shapes and shadows as expanded copies, as the
-/// renderer does on SwiftShader (the browser without a GPU), instead of instanced.
+/// software rasteriser); `--expand-instances` draws as the renderer does on SwiftShader (the
+/// browser without a GPU): shapes and shadows as expanded copies instead of instanced, pictures
+/// from their nearest mipmap level, the ground under everything as the clear colour.
 class GameOptions {
 public:
     /// The common options (assets, prefs, seed, scene file).
@@ -40,7 +41,7 @@ public:
     std::string font;
     /// Ask for desktop GL 3.3 core at once.
     bool glCore = false;
-    /// Draw shapes and shadows as expanded copies whatever the renderer.
+    /// Draw as on SwiftShader whatever the renderer (Renderer::SetExpandInstances).
     bool expandInstances = false;
     /// Samples per pixel forced by --samples; empty for the renderer's choice.
     std::optional<int> samples;

@@ -68,6 +68,7 @@ constexpr GLenum kTextureWrapS = 0x2802;
 constexpr GLenum kTextureWrapT = 0x2803;
 constexpr GLenum kLinear = 0x2601;
 constexpr GLenum kLinearMipmapLinear = 0x2703;
+constexpr GLenum kLinearMipmapNearest = 0x2701;
 constexpr GLenum kClampToEdge = 0x812F;
 constexpr GLenum kRgba = 0x1908;
 constexpr GLenum kRgba8 = 0x8058;

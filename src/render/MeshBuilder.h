@@ -35,6 +35,9 @@ public:
     static MeshData Plane();
     /// The unit square in x–y facing −z.
     static MeshData Quad();
+    /// True when each triangle of `mesh` has one normal at its three corners (a box, a plane), so
+    /// a colour lit per vertex is one colour per triangle.
+    static bool FlatFaced(const MeshData& mesh);
 };
 
 }  // namespace Engine

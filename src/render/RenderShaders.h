@@ -7,7 +7,9 @@ namespace Engine::RenderShaders {
 /// Instanced shapes: per-instance model matrix, normal matrix and colour, lit per vertex by one
 /// directional light plus a sky-to-ground ambient. The shapes are a few dozen pixels across and
 /// their flat faces have one normal, so lighting each pixel would look the same and cost a
-/// software rasteriser most of its time.
+/// software rasteriser most of its time. The colour is interpolated unless FLAT is defined: a mesh
+/// whose triangles each have one normal has one colour per triangle, which a software rasteriser
+/// then need not interpolate for every pixel (the ground's planes cover the screen twice over).
 inline constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -23,7 +25,11 @@ uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#if defined(FLAT)
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -37,12 +43,19 @@ void main() {
 
 /// The lit colour as the vertices left it; premultiplied output.
 inline constexpr const char* kMeshFragment = R"(
+#if defined(FLAT)
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
 }
 )";
+
+/// Put in front of kMeshVertex and kMeshFragment for meshes with one normal per triangle.
+inline constexpr const char* kMeshFlat = "#define FLAT 1\n";
 
 /// Ground patches: a unit plane stretched over each blob's two axes.
 inline constexpr const char* kShadowVertex = R"(

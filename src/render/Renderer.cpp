@@ -69,7 +69,12 @@ bool Renderer::ExpandsInstancesFor(const std::string& name) {
 void Renderer::UseDriverName(const std::string& name) {
     rendererName = name;
     samples = SamplesFor(name);
-    expandInstances = ExpandsInstancesFor(name);
+    SetExpandInstances(ExpandsInstancesFor(name));
+}
+
+void Renderer::SetExpandInstances(bool expand) {
+    expandInstances = expand;
+    textures.SetNearestMip(expand);
 }
 
 bool Renderer::Init(GlProcLoader loader, GlDialect dialect, const std::string& fontFile, std::string& error) {
@@ -154,17 +159,13 @@ bool Renderer::SetUpAtlas(std::string& error) {
 
 void Renderer::BeginPrograms(GlDialect dialect) {
     using namespace RenderShaders;
-    meshProgram.Begin(gl, dialect, "mesh", kMeshVertex, kMeshFragment,
-                      {{kPosition, "aPosition"},
-                       {kNormal, "aNormal"},
-                       {kModel0, "aModel0"},
-                       {kModel0 + 1, "aModel1"},
-                       {kModel0 + 2, "aModel2"},
-                       {kModel0 + 3, "aModel3"},
-                       {kNormal0, "aNormal0"},
-                       {kNormal0 + 1, "aNormal1"},
-                       {kNormal0 + 2, "aNormal2"},
-                       {kColor, "aColor"}});
+    const std::vector<std::pair<GLuint, const char*>> mesh = {
+        {kPosition, "aPosition"},   {kNormal, "aNormal"},     {kModel0, "aModel0"},   {kModel0 + 1, "aModel1"},
+        {kModel0 + 2, "aModel2"},   {kModel0 + 3, "aModel3"}, {kNormal0, "aNormal0"}, {kNormal0 + 1, "aNormal1"},
+        {kNormal0 + 2, "aNormal2"}, {kColor, "aColor"}};
+    meshProgram.Begin(gl, dialect, "mesh", kMeshVertex, kMeshFragment, mesh);
+    meshFlatProgram.Begin(gl, dialect, "mesh flat", std::string(kMeshFlat) + kMeshVertex,
+                          std::string(kMeshFlat) + kMeshFragment, mesh);
     shadowProgram.Begin(gl, dialect, "shadow", kShadowVertex, kShadowFragment,
                         {{kPosition, "aPosition"}, {kBlobA, "aBlobA"}, {kBlobB, "aBlobB"}});
     shadowApplyProgram.Begin(gl, dialect, "shadow apply", kShadowVertex, kShadowApplyFragment,
@@ -178,8 +179,8 @@ void Renderer::BeginPrograms(GlDialect dialect) {
 }
 
 bool Renderer::FinishPrograms(std::string& error) {
-    for (ShaderProgram* program : {&meshProgram, &shadowProgram, &shadowApplyProgram, &uiSolidProgram, &uiSpriteProgram,
-                                   &uiGlyphProgram, &uiRoundedProgram})
+    for (ShaderProgram* program : {&meshProgram, &meshFlatProgram, &shadowProgram, &shadowApplyProgram, &uiSolidProgram,
+                                   &uiSpriteProgram, &uiGlyphProgram, &uiRoundedProgram})
         if (!program->Finish(error)) return false;
     return true;
 }
@@ -192,9 +193,11 @@ void Renderer::BuildMeshes() {
         shape.push_back({kNormal0 + i, 3, offsetof(InstanceRecord, normal) + i * sizeof(glm::vec3)});
     shape.push_back({kColor, 4, offsetof(InstanceRecord, color)});
     for (std::size_t k = 0; k < SceneDrawList::kMeshKinds; ++k) {
+        const MeshData mesh = MeshBuilder::Build(static_cast<MeshKind>(k));
+        meshBoxes[k] = Backdrop::BoxOf(mesh);
+        flatFaced[k] = MeshBuilder::FlatFaced(mesh);
         meshes[k] = std::make_unique<GpuMesh>();
-        meshes[k]->Create(gl, MeshBuilder::Build(static_cast<MeshKind>(k)), sizeof(InstanceRecord), shape.data(),
-                          shape.size());
+        meshes[k]->Create(gl, mesh, sizeof(InstanceRecord), shape.data(), shape.size());
     }
     const GpuMesh::InstanceAttribute blob[2] = {{kBlobA, 4, offsetof(BlobRecord, a)},
                                                 {kBlobB, 4, offsetof(BlobRecord, b)}};
@@ -213,25 +216,36 @@ void Renderer::UploadGlyphs() {
 }
 
 void Renderer::DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
-                          const glm::mat4& viewProj) {
-    meshProgram.Use();
-    meshProgram.Set("uViewProj", viewProj);
+                          const glm::mat4& viewProj, std::optional<std::size_t> skippedPlane) {
     glm::vec3 toLight = -scene.light.direction;
     toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
-    meshProgram.Set("uToLight", toLight);
-    meshProgram.Set("uLightColor", scene.light.lightColor);
-    meshProgram.Set("uAmbient", scene.light.ambientColor);
+    for (ShaderProgram* program : {&meshFlatProgram, &meshProgram}) {
+        program->Use();
+        program->Set("uViewProj", viewProj);
+        program->Set("uToLight", toLight);
+        program->Set("uLightColor", scene.light.lightColor);
+        program->Set("uAmbient", scene.light.ambientColor);
+    }
+    const ShaderProgram* inUse = &meshProgram;
     for (std::size_t k = 0; k < SceneDrawList::kMeshKinds; ++k) {
         const auto& group = groups[k];
         if (group.empty()) continue;
-        records.resize(group.size());
-        for (std::size_t i = 0; i < group.size(); ++i) {
+        const bool skips = k == static_cast<std::size_t>(MeshKind::Plane) && skippedPlane;
+        if (skips && group.size() == 1) continue;
+        records.resize(group.size() - (skips ? 1 : 0));
+        for (std::size_t i = 0, at = 0; i < group.size(); ++i) {
+            if (skips && i == *skippedPlane) continue;
             const MeshInstance& m = group[i];
-            InstanceRecord& r = records[i];
+            InstanceRecord& r = records[at++];
             for (int c = 0; c < 4; ++c) r.model[c] = m.model[c];
             const glm::mat3 normal = glm::inverseTranspose(glm::mat3(m.model));
             for (int c = 0; c < 3; ++c) r.normal[c] = normal[c];
             r.color = m.color;
+        }
+        const ShaderProgram* program = flatFaced[k] ? &meshFlatProgram : &meshProgram;
+        if (program != inUse) {
+            program->Use();
+            inUse = program;
         }
         if (expandInstances)
             meshes[k]->DrawExpanded(records.data(), records.size());
@@ -421,15 +435,22 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         target.Bind();
     }
 
-    const glm::vec4 sky = scene.light.clearColor;
+    glm::vec4 sky = scene.light.clearColor;
+    const glm::mat4 viewProj =
+        scene.camera ? scene.camera->ProjectionMatrix(size.x / size.y) * scene.camera->ViewMatrix() : glm::mat4(1.0f);
+    // A software rasteriser spends a pass over every pixel on the ground plane under everything.
+    std::optional<std::size_t> backdrop;
+    if (scene.camera && expandInstances) backdrop = Backdrop::Find(scene, viewProj, meshBoxes);
+    if (backdrop) {
+        const MeshInstance& plane = scene.opaque[static_cast<std::size_t>(MeshKind::Plane)][*backdrop];
+        sky = glm::vec4(Backdrop::Lit(plane.color, glm::vec3(0.0f, 1.0f, 0.0f), scene.light), 1.0f);
+    }
     gl.ColorMask(1, 1, 1, 1);
     gl.DepthMask(1);
     gl.ClearColor(sky.x, sky.y, sky.z, 1.0f);
     gl.Clear(Gl::kColorBufferBit | Gl::kDepthBufferBit);
 
     if (scene.camera) {
-        const glm::mat4 view = scene.camera->ViewMatrix();
-        const glm::mat4 viewProj = scene.camera->ProjectionMatrix(size.x / size.y) * view;
         gl.Enable(Gl::kDepthTest);
         gl.DepthFunc(Gl::kLequal);
         // Shapes run counter-clockwise seen from outside; whether that is clockwise on screen
@@ -437,13 +458,13 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
         gl.Enable(Gl::kCullFace);
         gl.CullFace(Gl::kBack);
         gl.FrontFace(glm::determinant(viewProj) > 0.0f ? Gl::kCw : Gl::kCcw);
-        DrawShapes(scene.opaque, viewProj);
+        DrawShapes(scene.opaque, viewProj, backdrop);
         gl.Disable(Gl::kCullFace);
         DrawShadows(viewProj);
         gl.Enable(Gl::kBlend);
         gl.BlendFuncSeparate(Gl::kOne, Gl::kOneMinusSrcAlpha, Gl::kZero, Gl::kOne);
         gl.DepthMask(0);
-        DrawShapes(scene.translucent, viewProj);
+        DrawShapes(scene.translucent, viewProj, std::nullopt);
         gl.DepthMask(1);
         gl.Disable(Gl::kBlend);
 

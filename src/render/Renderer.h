@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/Backdrop.h"
 #include "render/FontFace.h"
 #include "render/GlApi.h"
 #include "render/GlyphAtlas.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,10 @@ public:
     /// rasteriser, where every sample is CPU time, else kHardwareSamples.
     static int SamplesFor(const std::string& rendererName);
     /// True when shapes and shadows are best drawn as expanded copies (GpuMesh::DrawExpanded) on
-    /// the GL renderer named `rendererName`: on SwiftShader, which sets up each instance of an
-    /// instanced draw as a draw of its own. Measured: a third less of its time per frame on the
-    /// tutorial, while Mesa's llvmpipe draws instances as fast as copies, and a GPU faster.
+    /// the GL renderer named `rendererName`, and the rest as SetExpandInstances says: on
+    /// SwiftShader, which sets up each instance of an instanced draw as a draw of its own.
+    /// Measured: a third less of its time per frame on the tutorial, while Mesa's llvmpipe draws
+    /// instances as fast as copies, and a GPU faster.
     static bool ExpandsInstancesFor(const std::string& rendererName);
 
     /// Loads GL through `loader`, builds the programs and meshes and reads the font at
@@ -86,9 +89,12 @@ public:
     void UseDriverName(const std::string& name);
     /// Asks for `count` samples per pixel from the next frame on (1: no multisampling).
     void SetSamples(int count) { samples = count; }
-    /// Draws shapes and shadows as expanded copies (true) or instanced (false) from now on.
-    void SetExpandInstances(bool expand) { expandInstances = expand; }
-    /// True while shapes and shadows are drawn as expanded copies.
+    /// Draws as suits SwiftShader (true) or any other renderer (false) from now on. SwiftShader's
+    /// way: shapes and shadows as expanded copies, pictures sampled from their nearest mipmap
+    /// level, and the ground under everything (Backdrop) as the clear colour instead of a pass
+    /// over every pixel; the others draw instances and blend two mipmap levels.
+    void SetExpandInstances(bool expand);
+    /// True while drawing as suits SwiftShader (SetExpandInstances).
     bool ExpandsInstances() const { return expandInstances; }
     /// Draws single-sampled frames straight into the window's framebuffer instead of a target
     /// copied there (false at first). Only for a window whose framebuffer has depth and alpha
@@ -138,8 +144,9 @@ private:
     bool FinishPrograms(std::string& error);
     bool SetUpAtlas(std::string& error);
     void BuildMeshes();
+    /// Draws `groups`, leaving out the plane of index `skippedPlane` when given.
     void DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
-                    const glm::mat4& viewProj);
+                    const glm::mat4& viewProj, std::optional<std::size_t> skippedPlane);
     void DrawShadows(const glm::mat4& viewProj);
     void DrawBlobs();
     bool DrawsToWindow() const { return drawToWindow && samples == 1; }
@@ -156,11 +163,15 @@ private:
     void GatherUnloaded();
 
     GlApi gl;
-    ShaderProgram meshProgram, shadowProgram, shadowApplyProgram;
+    /// The shapes' programs: colour interpolated, and flat for meshes with one normal per triangle.
+    ShaderProgram meshProgram, meshFlatProgram, shadowProgram, shadowApplyProgram;
     /// The UI's programs, one for each thing a batch samples and one for batches with rounded quads.
     ShaderProgram uiSolidProgram, uiSpriteProgram, uiGlyphProgram, uiRoundedProgram;
     std::array<std::unique_ptr<GpuMesh>, SceneDrawList::kMeshKinds> meshes;
     std::unique_ptr<GpuMesh> blobMesh;
+    Backdrop::Boxes meshBoxes{};
+    /// Which meshes the flat program draws (MeshBuilder::FlatFaced).
+    std::array<bool, SceneDrawList::kMeshKinds> flatFaced{};
     GLuint uiVao = 0, uiVertexBuffer = 0, uiIndexBuffer = 0, glyphTexture = 0;
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;
     RenderTarget target;

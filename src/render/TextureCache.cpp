@@ -20,6 +20,15 @@ void TextureCache::Init(GlApi& api, SpriteAtlas* sprites, bool own) {
     ownMipmaps = own;
 }
 
+void TextureCache::SetNearestMip(bool nearest) {
+    if (nearest == nearestMip) return;
+    nearestMip = nearest;
+    for (auto& [file, id] : textures) {
+        gl->BindTexture(Gl::kTexture2D, id);
+        gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(MinFilter()));
+    }
+}
+
 void TextureCache::EndFrame() {
     heldPicture.clear();
     heldPixels = {};
@@ -55,7 +64,7 @@ GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rg
         gl->TexImage2D(Gl::kTexture2D, index, static_cast<GLint>(Gl::kRgba8), level.width, level.height, 0, Gl::kRgba,
                        Gl::kUnsignedByte, level.rgba.data());
     }
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(Gl::kLinearMipmapLinear));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(MinFilter()));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));

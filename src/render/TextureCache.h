@@ -45,12 +45,17 @@ public:
     GLuint White();
     /// Number of textures held (the white one included once made).
     std::size_t Count() const { return textures.size(); }
+    /// Samples every picture, held or to come, from its nearest mipmap level (true) or blends the
+    /// two nearest (false, at first). Blending costs a software rasteriser twice the texel reads
+    /// and a blend of levels per pixel, about a tenth of SwiftShader's time on the tutorial.
+    void SetNearestMip(bool nearest);
     /// Frees the picture decoded last (to cut sprites from, or ahead of its Get).
     void EndFrame();
 
 private:
     GLuint Upload(int width, int height, std::vector<unsigned char> rgba);
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
+    GLenum MinFilter() const { return nearestMip ? Gl::kLinearMipmapNearest : Gl::kLinearMipmapLinear; }
     /// The picture `file` is drawn from: the atlas page it is cut from, or the file itself.
     const std::string& PictureOf(const std::string& file) const;
     /// Decodes `picture` into the held one, straight alpha; false when it cannot be read.
@@ -61,6 +66,7 @@ private:
     GlApi* gl = nullptr;
     SpriteAtlas* atlas = nullptr;
     bool ownMipmaps = false;
+    bool nearestMip = false;
     std::map<std::string, GLuint> textures;
     /// The picture decoded last, premultiplied once `heldPremultiplied`.
     std::string heldPicture;

@@ -64,6 +64,21 @@ TEST(MeshBuilderTest, FlatShapesFaceTheirStatedWay) {
     for (const auto& v : MeshBuilder::Quad().vertices) EXPECT_EQ(v.normal, glm::vec3(0, 0, -1));
 }
 
+TEST(MeshBuilderTest, OnlyShapesWithOneNormalPerTriangleAreFlatFaced) {
+    struct Case {
+        MeshKind kind;
+        bool flat;
+    };
+    const Case cases[] = {{MeshKind::Box, true},         {MeshKind::Plane, true},     {MeshKind::Quad, true},
+                          {MeshKind::RoundedBox, false}, {MeshKind::Cylinder, false}, {MeshKind::Sphere, false},
+                          {MeshKind::Capsule, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MeshBuilder::FlatFaced(MeshBuilder::Build(c.kind)), c.flat) << static_cast<int>(c.kind);
+    Engine::MeshData bent = MeshBuilder::Plane();
+    bent.vertices[bent.indices[1]].normal = glm::normalize(glm::vec3(0.1f, 1.0f, 0.0f));
+    EXPECT_FALSE(MeshBuilder::FlatFaced(bent)) << "one corner's normal differs";
+}
+
 TEST(MeshBuilderTest, RoundedBoxNormalsTurnAroundItsEdges) {
     Engine::MeshData m = MeshBuilder::RoundedBox(0.2f, 3);
     bool diagonal = false;

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial, its win panel,
+# Takes the screenshots in docs/screenshots/ with the offscreen game: the tutorial (also drawn as on
+# SwiftShader), its win panel,
 # level 13 (a garage), a blocked tap there (the vehicle in the way lights up), its passenger sort
 # offer, its settings panel, the largest level with the colour-blind aid off (also at one sample
 # per pixel) and on, the map, and the map just after a level was won, at four samples per pixel as
@@ -34,6 +35,11 @@ shot() {
 }
 
 shot tutorial 2
+# The same drawn as on SwiftShader (the browser without a GPU): one sample per pixel, pictures from
+# their nearest mipmap level, the ground as the clear colour.
+samples=1
+shot tutorial-as-on-swiftshader 2 --expand-instances
+samples=4
 
 printf 'step 2\ntap Vehicles/Car_01\nstep 4\ntap Vehicles/Bus_01\nstep 4\ntap Vehicles/Van_01\nstep 12\n' >"$work/win.txt"
 shot win-panel 23 --script "$work/win.txt"
