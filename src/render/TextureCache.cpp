@@ -49,20 +49,22 @@ void TextureCache::Premultiply(std::vector<unsigned char>& rgba) {
     }
 }
 
-GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rgba) {
+GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
     GLuint id = 0;
     gl->GenTextures(1, &id);
     gl->BindTexture(Gl::kTexture2D, id);
     gl->PixelStorei(Gl::kUnpackAlignment, 1);
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
-                   rgba.data());
+                   rgba);
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
     if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
-    MipChain::Level level{width, height, std::move(rgba)};
+    MipChain::Level level{width, height, {}};
+    const unsigned char* above = rgba;
     for (int index = 1; ownMipmaps && (level.width > 1 || level.height > 1); ++index) {
-        level = MipChain::Next(level.width, level.height, level.rgba.data());
+        level = MipChain::Next(level.width, level.height, above);
+        above = level.rgba.data();
         gl->TexImage2D(Gl::kTexture2D, index, static_cast<GLint>(Gl::kRgba8), level.width, level.height, 0, Gl::kRgba,
-                       Gl::kUnsignedByte, level.rgba.data());
+                       Gl::kUnsignedByte, above);
     }
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(MinFilter()));
     gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
@@ -74,7 +76,8 @@ GLuint TextureCache::Upload(int width, int height, std::vector<unsigned char> rg
 GLuint TextureCache::White() {
     auto it = textures.find(std::string());
     if (it != textures.end()) return it->second;
-    return textures[std::string()] = Upload(1, 1, {255, 255, 255, 255});
+    const unsigned char white[4] = {255, 255, 255, 255};
+    return textures[std::string()] = Upload(1, 1, white);
 }
 
 const std::string& TextureCache::PictureOf(const std::string& file) const {
@@ -120,7 +123,8 @@ GLuint TextureCache::Get(const std::string& file) {
         Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
         return textures[file] = White();
     }
-    return textures[file] = Upload(heldSize.x, heldSize.y, heldPixels);
+    // Straight from the held picture, which other sprites may still be cut from.
+    return textures[file] = Upload(heldSize.x, heldSize.y, heldPixels.data());
 }
 
 GLuint TextureCache::Cut(const std::string& file, const SpriteAtlas::Region& region) {
@@ -139,7 +143,7 @@ GLuint TextureCache::Cut(const std::string& file, const SpriteAtlas::Region& reg
         const auto row = heldPixels.begin() + (static_cast<std::ptrdiff_t>(y) * heldSize.x + region.at.x) * 4;
         rgba.insert(rgba.end(), row, row + static_cast<std::ptrdiff_t>(region.size.x) * 4);
     }
-    return Upload(region.size.x, region.size.y, std::move(rgba));
+    return Upload(region.size.x, region.size.y, rgba.data());
 }
 
 }  // namespace Engine

@@ -53,7 +53,8 @@ public:
     void EndFrame();
 
 private:
-    GLuint Upload(int width, int height, std::vector<unsigned char> rgba);
+    /// A texture of `width` × `height` premultiplied RGBA bytes at `rgba`, with its mipmaps.
+    GLuint Upload(int width, int height, const unsigned char* rgba);
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
     GLenum MinFilter() const { return nearestMip ? Gl::kLinearMipmapNearest : Gl::kLinearMipmapLinear; }
     /// The picture `file` is drawn from: the atlas page it is cut from, or the file itself.
