@@ -174,6 +174,7 @@ public:
     X(void, TexImage2D, GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)    \
     X(void, TexSubImage2D, GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) \
     X(void, TexParameteri, GLenum, GLenum, GLint)                                                      \
+    X(void, GetTexParameteriv, GLenum, GLenum, GLint*)                                                 \
     X(void, GenerateMipmap, GLenum)                                                                    \
     X(void, PixelStorei, GLenum, GLint)                                                                \
     X(void, ReadPixels, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)                         \
