@@ -1,10 +1,8 @@
 // The pictures' filtering as the GL driver at hand holds it.
 
-#include "platform/SdlWindow.h"
-#include "render/GlApi.h"
+#include "platform/HiddenGlWindow.h"
 #include "render/TextureCache.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,40 +10,30 @@ namespace {
 
 using namespace Engine;
 
-TEST(TextureCacheDriverTest, TheNearestMipLevelIsChosenForPicturesHeldAndToCome) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+using TextureCacheDriverTest = HiddenGlWindow;
+
+TEST_F(TextureCacheDriverTest, TheNearestMipLevelIsChosenForPicturesHeldAndToCome) {
+    auto minFilter = [this](GLuint texture) {
+        GLint filter = 0;
+        gl.BindTexture(Gl::kTexture2D, texture);
+        gl.GetTexParameteriv(Gl::kTexture2D, Gl::kTextureMinFilter, &filter);
+        return static_cast<GLenum>(filter);
+    };
+    const std::string button = LUMO_TEST_FIXTURES "/render/sprites/button.png";
     {
-        SdlWindow window;
-        WindowSettings settings;
-        settings.width = settings.height = 64;
-        settings.hidden = true;
-        std::string error;
-        ASSERT_TRUE(window.Open(settings, error)) << error;
-        GlApi gl;
-        ASSERT_TRUE(gl.Load(&SdlWindow::GetProcAddress, error)) << error;
-        auto minFilter = [&gl](GLuint texture) {
-            GLint filter = 0;
-            gl.BindTexture(Gl::kTexture2D, texture);
-            gl.GetTexParameteriv(Gl::kTexture2D, Gl::kTextureMinFilter, &filter);
-            return static_cast<GLenum>(filter);
-        };
-        const std::string button = LUMO_TEST_FIXTURES "/render/sprites/button.png";
-        {
-            TextureCache textures;
-            textures.Init(gl);
-            const GLuint white = textures.White();
-            EXPECT_EQ(minFilter(white), Gl::kLinearMipmapLinear);
-            textures.SetNearestMip(true);
-            EXPECT_EQ(minFilter(white), Gl::kLinearMipmapNearest) << "held before";
-            const GLuint picture = textures.Get(button);
-            EXPECT_EQ(minFilter(picture), Gl::kLinearMipmapNearest) << "loaded after";
-            textures.SetNearestMip(false);
-            EXPECT_EQ(minFilter(white), Gl::kLinearMipmapLinear);
-            EXPECT_EQ(minFilter(picture), Gl::kLinearMipmapLinear);
-        }
-        EXPECT_EQ(gl.GetError(), Gl::kNoError);
+        TextureCache textures;
+        textures.Init(gl);
+        const GLuint white = textures.White();
+        EXPECT_EQ(minFilter(white), Gl::kLinearMipmapLinear);
+        textures.SetNearestMip(true);
+        EXPECT_EQ(minFilter(white), Gl::kLinearMipmapNearest) << "held before";
+        const GLuint picture = textures.Get(button);
+        EXPECT_EQ(minFilter(picture), Gl::kLinearMipmapNearest) << "loaded after";
+        textures.SetNearestMip(false);
+        EXPECT_EQ(minFilter(white), Gl::kLinearMipmapLinear);
+        EXPECT_EQ(minFilter(picture), Gl::kLinearMipmapLinear);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(gl.GetError(), Gl::kNoError);
 }
 
 }  // namespace
