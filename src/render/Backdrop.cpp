@@ -78,10 +78,13 @@ std::optional<std::size_t> Backdrop::Find(const SceneDrawList& list, const glm::
     return std::nullopt;
 }
 
+glm::vec3 Backdrop::ToLight(const LightSettings& light) {
+    const glm::vec3 toLight = -light.direction;
+    return glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
 glm::vec3 Backdrop::Lit(const glm::vec4& color, const glm::vec3& normal, const LightSettings& light) {
-    glm::vec3 toLight = -light.direction;
-    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
-    const float direct = std::max(glm::dot(normal, toLight), 0.0f);
+    const float direct = std::max(glm::dot(normal, ToLight(light)), 0.0f);
     const float sky = 0.8f + 0.35f * (normal.y * 0.5f + 0.5f);
     return glm::vec3(color) * (light.ambientColor * sky + light.lightColor * direct) * color.w;
 }

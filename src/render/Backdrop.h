@@ -34,6 +34,9 @@ public:
     /// shape (its kind's box in `boxes`; other planes strictly), shadow, label and sprite of
     /// `list`; none when no plane does.
     static std::optional<std::size_t> Find(const SceneDrawList& list, const glm::mat4& viewProj, const Boxes& boxes);
+    /// The unit direction towards `light`'s light, straight up when it has none: the shapes'
+    /// program's uToLight.
+    static glm::vec3 ToLight(const LightSettings& light);
     /// The colour a surface of straight-alpha `color` facing `normal` (unit) is lit to, times its
     /// alpha: what the shapes' program computes per vertex under `light`.
     static glm::vec3 Lit(const glm::vec4& color, const glm::vec3& normal, const LightSettings& light);

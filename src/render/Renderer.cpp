@@ -217,8 +217,7 @@ void Renderer::UploadGlyphs() {
 
 void Renderer::DrawShapes(const std::array<std::vector<MeshInstance>, SceneDrawList::kMeshKinds>& groups,
                           const glm::mat4& viewProj, std::optional<std::size_t> skippedPlane) {
-    glm::vec3 toLight = -scene.light.direction;
-    toLight = glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 toLight = Backdrop::ToLight(scene.light);
     for (ShaderProgram* program : {&meshFlatProgram, &meshProgram}) {
         program->Use();
         program->Set("uViewProj", viewProj);
