@@ -396,16 +396,21 @@ void Renderer::GatherUnloaded() {
 
 bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
-    if (!listed) {
+    // The lists are two pieces: the scene's with the world's labels and sprites, then the canvases'.
+    if (listed == 0) {
         scene.Build(world, world.GetSystem<ProceduralAnimation>());
         const glm::vec2 size = SizeFrame(drawableSize);
         if (scene.camera) {
             ListWorldUi(size);
             GatherUnloaded();
         }
-        ListCanvases(size);
+        listed = 1;
+        return true;
+    }
+    if (listed == 1) {
+        ListCanvases(SizeFrame(drawableSize));
         GatherUnloaded();
-        listed = true;
+        listed = 2;
         return true;
     }
     if (!unloaded.empty()) {
@@ -417,7 +422,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     UploadGlyphs();
-    listed = false;
+    listed = 0;
     return false;
 }
 
