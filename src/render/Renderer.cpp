@@ -396,21 +396,19 @@ void Renderer::GatherUnloaded() {
 
 bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
-    // The lists are two pieces: the scene's with the world's labels and sprites, then the canvases'.
-    if (listed == 0) {
-        scene.Build(world, world.GetSystem<ProceduralAnimation>());
+    // The lists are three pieces: the scene's, the world's labels and sprites, the canvases'.
+    if (listed < 3) {
         const glm::vec2 size = SizeFrame(drawableSize);
-        if (scene.camera) {
+        if (listed == 0) scene.Build(world, world.GetSystem<ProceduralAnimation>());
+        if (listed == 1 && scene.camera) {
             ListWorldUi(size);
             GatherUnloaded();
         }
-        listed = 1;
-        return true;
-    }
-    if (listed == 1) {
-        ListCanvases(SizeFrame(drawableSize));
-        GatherUnloaded();
-        listed = 2;
+        if (listed == 2) {
+            ListCanvases(size);
+            GatherUnloaded();
+        }
+        ++listed;
         return true;
     }
     if (!unloaded.empty()) {
