@@ -43,7 +43,8 @@ struct WebOptions {
 /// parts (font and GL, the programs, the meshes, the glyph atlas, the programs' link results); the world with the
 /// settings in the browser's local storage and the input; the template files, one each (they are built once for the
 /// whole run, so the first scene's load finds them built); the sound (the game goes on silent, with one log line, when
-/// there is none); the first scene; its first update (where its objects start); the first frame. `Tick` is the
+/// there is none); the first scene; its first update (where its objects start); the first frame's own update; the
+/// first frame's lists, pictures and buffers (Renderer::Prepare); the first frame, which only draws. `Tick` is the
 /// browser's animation-frame callback: it runs the next step, and once the game is built it follows the canvas's size
 /// and, when a frame is due, runs the world's frame and draws it, with the step a FramePacer gives (a hidden tab does
 /// not jump the game ahead when it comes back). While the world is quiet and the canvas keeps its size, no frame is
@@ -70,7 +71,7 @@ public:
     /// What one start-up step cost.
     struct StartStep {
         /// The step's name ("context", "renderer: programs", "world", "template Car",
-        /// "sound", "scene", "first update", "first frame ahead", "first frame").
+        /// "sound", "scene", "first update", "first frame's update", "first frame ahead", "first frame").
         std::string name;
         /// Milliseconds it took on the main thread.
         double ms;
@@ -80,7 +81,8 @@ public:
     /// step while the game is being built, else a frame; false and `error` set when a start-up
     /// step or the rebuild after a lost context failed (the game cannot go on).
     bool Tick(double nowSeconds, std::string& error);
-    /// One frame of `dt` seconds (nothing before the game is built or while the GPU is lost).
+    /// One frame of `dt` seconds (nothing before the game is built or while the GPU is lost). The
+    /// first one only draws: its update, of FramePacer::kFirstStep, was a start-up step.
     void Frame(double dt);
 
     /// True while start-up steps remain.
