@@ -396,16 +396,19 @@ void Renderer::GatherUnloaded() {
 
 bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     if (!ready) return false;
-    if (!listed) {
-        scene.Build(world, world.GetSystem<ProceduralAnimation>());
+    // The lists are three pieces: the scene's, the world's labels and sprites, the canvases'.
+    if (listed < 3) {
         const glm::vec2 size = SizeFrame(drawableSize);
-        if (scene.camera) {
+        if (listed == 0) scene.Build(world, world.GetSystem<ProceduralAnimation>());
+        if (listed == 1 && scene.camera) {
             ListWorldUi(size);
             GatherUnloaded();
         }
-        ListCanvases(size);
-        GatherUnloaded();
-        listed = true;
+        if (listed == 2) {
+            ListCanvases(size);
+            GatherUnloaded();
+        }
+        ++listed;
         return true;
     }
     if (!unloaded.empty()) {
@@ -420,9 +423,9 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
     while (expandInstances && reserved <= SceneDrawList::kMeshKinds)
         if (ReserveCopies(reserved++)) return true;
     UploadGlyphs();
-    // The pictures are uploaded: the frame has nothing left to cut from the one decoded last.
+    // Nothing is left for the frame to cut from the picture decoded last, if any.
     textures.EndFrame();
-    listed = false;
+    listed = 0;
     reserved = 0;
     return false;
 }

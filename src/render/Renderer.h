@@ -110,11 +110,11 @@ public:
     /// Draws `world` at `drawableSize` pixels and copies it to the window's framebuffer.
     FrameStats Render(World& world, glm::ivec2 drawableSize);
     /// Readies, one piece per call, what a frame of `world` at `drawableSize` would draw, for a
-    /// shell that spreads a first frame's work over frames: the frame buffer and the frame's
-    /// lists (laying its text out and rasterising its glyphs); each sprite picture it shows that
-    /// is not loaded yet; while drawing expanded copies, the copies' buffers of each mesh that
-    /// needs them larger; the glyphs' upload. True while pieces remain. Draws nothing; a Render
-    /// of the same picture then finds it all done.
+    /// shell that spreads a first frame's work over frames: the frame buffer and the scene's lists;
+    /// the world's labels and sprites; the canvases' lists (laying their text out and rasterising
+    /// its glyphs); each sprite picture it shows that is not loaded yet; while drawing expanded
+    /// copies, the copies' buffers of each mesh that needs them larger; the glyphs' upload. True
+    /// while pieces remain. Draws nothing; a Render of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
     /// frame.
@@ -187,10 +187,10 @@ private:
     UiDrawList ui;
     std::vector<InstanceRecord> records;
     std::vector<BlobRecord> blobs;
-    /// Prepare's pictures still to load; `listed` once its lists are made; the next mesh whose
-    /// copies it readies.
+    /// Prepare's pictures still to load; `listed` counts its lists' pieces made (of three);
+    /// the next mesh whose copies it readies.
     std::vector<std::string> unloaded;
-    bool listed = false;
+    int listed = 0;
     std::size_t reserved = 0;
     int samples = kHardwareSamples;
     bool expandInstances = false;

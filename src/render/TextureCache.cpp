@@ -7,7 +7,63 @@
 #include <stb/stb_image.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace Engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The browser decodes a picture drawn whole off the page's thread (createImageBitmap) and uploads
+// it from there, so stb_image's decoding and Premultiply neither run nor are compiled on the
+// page's thread. Its premultiplied pixels are Premultiply's, byte for byte. A picture's states:
+// not asked for, being decoded, decoded, or not decodable there (then stb_image reads it).
+enum PictureState { kNotAsked = -1, kDecoding = 0, kDecoded = 1, kUndecodable = 2 };
+
+// clang-format off
+EM_JS(int, lumo_picture_state, (const char* file, int ask), {
+    var pictures = Module["lumoPictures"] || (Module["lumoPictures"] = {});
+    var path = UTF8ToString(file);
+    var entry = pictures[path];
+    if (!entry && ask) {
+        entry = pictures[path] = { state: 0, bitmap: null };
+        try {
+            createImageBitmap(new Blob([FS.readFile(path)]), { premultiplyAlpha: "premultiply", colorSpaceConversion: "none" })
+                .then(function (bitmap) {
+                    if (pictures[path] !== entry) return bitmap.close();
+                    entry.bitmap = bitmap;
+                    entry.state = 1;
+                }, function () { entry.state = 2; });
+        } catch (error) {
+            entry.state = 2;
+        }
+    }
+    return entry ? entry.state : -1;
+});
+
+// Into the texture bound; the picture is then no longer held.
+EM_JS(void, lumo_picture_upload, (const char* file), {
+    var pictures = Module["lumoPictures"];
+    var path = UTF8ToString(file);
+    var bitmap = pictures[path].bitmap;
+    delete pictures[path];
+    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA8, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bitmap);
+    bitmap.close();
+});
+
+// A decoding still running is dropped when it ends.
+EM_JS(void, lumo_picture_forget, (const char* file), {
+    var pictures = Module["lumoPictures"] || {};
+    var path = UTF8ToString(file);
+    if (pictures[path] && pictures[path].bitmap) pictures[path].bitmap.close();
+    delete pictures[path];
+});
+// clang-format on
+
+}  // namespace
+#endif
 
 TextureCache::~TextureCache() {
     if (!gl) return;
@@ -49,15 +105,27 @@ void TextureCache::Premultiply(std::vector<unsigned char>& rgba) {
     }
 }
 
-GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
+GLuint TextureCache::NewTexture() {
     GLuint id = 0;
     gl->GenTextures(1, &id);
     gl->BindTexture(Gl::kTexture2D, id);
+    return id;
+}
+
+void TextureCache::FinishTexture() {
+    // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
+    if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(MinFilter()));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
+    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
+}
+
+GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
+    const GLuint id = NewTexture();
     gl->PixelStorei(Gl::kUnpackAlignment, 1);
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba);
-    // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
-    if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
     MipChain::Level level{width, height, {}};
     const unsigned char* above = rgba;
     for (int index = 1; ownMipmaps && (level.width > 1 || level.height > 1); ++index) {
@@ -66,10 +134,7 @@ GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
         gl->TexImage2D(Gl::kTexture2D, index, static_cast<GLint>(Gl::kRgba8), level.width, level.height, 0, Gl::kRgba,
                        Gl::kUnsignedByte, above);
     }
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMinFilter, static_cast<GLint>(MinFilter()));
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureMagFilter, static_cast<GLint>(Gl::kLinear));
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapS, static_cast<GLint>(Gl::kClampToEdge));
-    gl->TexParameteri(Gl::kTexture2D, Gl::kTextureWrapT, static_cast<GLint>(Gl::kClampToEdge));
+    FinishTexture();
     return id;
 }
 
@@ -108,6 +173,14 @@ bool TextureCache::Hold(const std::string& picture) {
 bool TextureCache::Decode(const std::string& file) {
     if (file.empty() || Holds(file)) return false;
     const std::string& picture = PictureOf(file);
+#ifdef __EMSCRIPTEN__
+    // A picture drawn whole, with the driver's mipmaps, is the browser's to decode.
+    if (picture == file && picture != heldPicture && !ownMipmaps) {
+        const int state = lumo_picture_state(file.c_str(), 1);
+        if (state != kUndecodable) return state == kDecoding;
+        lumo_picture_forget(file.c_str());
+    }
+#endif
     if (picture != heldPicture) return Read(picture);
     if (heldPremultiplied) return false;
     return Hold(picture);
@@ -119,6 +192,16 @@ GLuint TextureCache::Get(const std::string& file) {
     if (it != textures.end()) return it->second;
     if (atlas && !std::filesystem::exists(file))
         if (const SpriteAtlas::Region* region = atlas->Find(file)) return textures[file] = Cut(file, *region);
+#ifdef __EMSCRIPTEN__
+    if (lumo_picture_state(file.c_str(), 0) == kDecoded) {
+        const GLuint id = NewTexture();
+        lumo_picture_upload(file.c_str());
+        FinishTexture();
+        return textures[file] = id;
+    }
+    // Not waited for: read here instead.
+    lumo_picture_forget(file.c_str());
+#endif
     if (!Hold(file)) {
         Log::Warning("sprite picture \"" + file + "\" cannot be read (" + stbi_failure_reason() + "); drawn plain");
         return textures[file] = White();

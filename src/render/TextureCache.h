@@ -20,6 +20,8 @@ namespace Engine {
 /// and has no file of its own is then cut from the atlas picture, which holds its very pixels;
 /// one decoding of the picture serves every sprite cut until EndFrame. Decode makes that decoding
 /// ahead of Get, so a start can decode a picture, premultiply it and upload it in steps of their own.
+/// In the browser, Decode has the browser decode a picture drawn whole off the page's thread
+/// (premultiplied, the same bytes) and Get uploads it from there.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -33,9 +35,10 @@ public:
     /// The texture of `file`.
     GLuint Get(const std::string& file);
     /// Readies the picture `file`'s texture is made from (its own or the atlas's) for the Get to
-    /// come, a piece a call: decoding it, then premultiplying it. True when it did a piece now;
-    /// false once the picture is ready, or the texture loaded, or the picture cannot be read
-    /// (which Get then reports).
+    /// come, a piece a call: decoding it, then premultiplying it (in the browser: asking the
+    /// browser to decode it, then waiting for it). True when it did a piece now or waits; false
+    /// once the picture is ready, or the texture loaded, or the picture cannot be read (which Get
+    /// then reports).
     bool Decode(const std::string& file);
     /// Multiplies each pixel's colour by its alpha, rounded, in `rgba`, straight-alpha RGBA bytes.
     static void Premultiply(std::vector<unsigned char>& rgba);
@@ -53,6 +56,10 @@ public:
     void EndFrame();
 
 private:
+    /// A new texture, bound.
+    GLuint NewTexture();
+    /// Makes the bound texture's mipmaps (unless made here) and sets its sampling.
+    void FinishTexture();
     /// A texture of `width` × `height` premultiplied RGBA bytes at `rgba`, with its mipmaps.
     GLuint Upload(int width, int height, const unsigned char* rgba);
     GLuint Cut(const std::string& file, const SpriteAtlas::Region& region);
