@@ -43,9 +43,7 @@ bool GameStart::Run(Step step, std::string& error) {
         case Step::Renderer:
             return RebuildRenderer(error);
         case Step::World:
-            if (steps.seed) SeedSource::SetSeed(*steps.seed);
-            world = std::make_unique<World>(steps.world);
-            if (steps.attach) steps.attach(*world);
+            for (int part = 0; part < kWorldParts; ++part) BuildWorld(part);
             return true;
         case Step::Sound:
             if (steps.openSound) {
@@ -77,6 +75,15 @@ bool GameStart::RunAll(std::string& error) {
     for (int i = 0; i < kSteps; ++i)
         if (!Run(static_cast<Step>(i), error)) return false;
     return true;
+}
+
+void GameStart::BuildWorld(int part) {
+    if (part == 0) {
+        if (steps.seed) SeedSource::SetSeed(*steps.seed);
+        world = std::make_unique<World>(steps.world, World::InParts{});
+    }
+    world->BuildPart(part);
+    if (part == kWorldParts - 1 && steps.attach) steps.attach(*world);
 }
 
 bool GameStart::RebuildRenderer(std::string& error) {

@@ -75,6 +75,11 @@ public:
     /// Builds the renderer again on the open surface (after a lost context); false with `error`
     /// set, and no renderer, when it fails.
     bool RebuildRenderer(std::string& error);
+    /// The World step in parts (kWorldParts, from 0 in order; the first makes a new world, the
+    /// last attaches the shell's parts), for the browser to spread over turns.
+    void BuildWorld(int part);
+    /// Number of BuildWorld parts.
+    static constexpr int kWorldParts = World::kBuildParts;
     /// The Renderer step in parts (Renderer::kInitParts, from 0 in order; the first makes a new
     /// renderer), for the browser to spread over frames; false with `error` set, and no renderer,
     /// when it fails.

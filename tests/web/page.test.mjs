@@ -120,9 +120,12 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       assert.ok(templates.length >= 10 && new Set(templates).size === templates.length, `templates: ${templates}`);
       const ahead = startup.filter((name) => name === 'first frame ahead');
       assert.ok(ahead.length >= 2, `the first frame's work was done ahead in steps: ${startup}`);
+      const ends = startup.filter((name) => name === "first update's end");
+      assert.ok(ends.length >= 3, `the first update's end (the level's load) came in parts: ${startup}`);
       assert.deepEqual(startup, ['context', 'renderer: font', 'renderer: programs', 'renderer: meshes',
-        'renderer: glyph atlas', 'world',
-        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ahead, 'first frame']);
+        'renderer: glyph atlas', 'world', 'world: systems', 'templates listed',
+        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ends, ...ahead,
+        'first frame']);
 
       // The bar showed the bytes received of the bytes expected, rising to 1.
       const fractions = looks.load.fractions;

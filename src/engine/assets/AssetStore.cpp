@@ -244,9 +244,12 @@ std::vector<std::string> AssetStore::TemplateFiles() const {
     const fs::path folder = fs::path(root) / "templates";
     std::vector<std::string> names;
     std::error_code failed;
+    // The names are cut from the paths the walk gives: fs::relative would resolve both paths
+    // through the file system for each file, which is slow on the browser's.
+    const std::size_t prefix = folder.generic_string().size() + 1;
     for (fs::recursive_directory_iterator it(folder, failed), end; !failed && it != end; it.increment(failed)) {
         if (!it->is_regular_file(failed) || it->path().extension() != ".json") continue;
-        names.push_back(fs::relative(it->path(), folder, failed).replace_extension().generic_string());
+        names.push_back(fs::path(it->path()).replace_extension().generic_string().substr(prefix));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -14,18 +14,32 @@
 
 namespace Engine {
 
-World::World(WorldOptions opts)
+World::World(WorldOptions opts) : World(std::move(opts), InParts{}) {
+    for (int part = 0; part < kBuildParts; ++part) BuildPart(part);
+}
+
+World::World(WorldOptions opts, InParts)
     : options(std::move(opts)),
       assets(std::make_unique<AssetStore>(options.assetsDir, this)),
       sceneList(std::make_unique<SceneList>()),
-      prefs(std::make_unique<SettingsStore>(options.prefsFile)) {
-    if (!options.assetsDir.empty()) {
+      prefs(std::make_unique<SettingsStore>(options.prefsFile)) {}
+
+void World::BuildPart(int part) {
+    if (part == 0 && !options.assetsDir.empty())
         for (const auto& e : sceneList->Load(options.assetsDir + "/scenes/list.json")) Log::Error(e);
-    }
-    SystemRegistry::CreateAll(*this);
+    if (part == 1) SystemRegistry::CreateAll(*this);
 }
 
+struct World::SceneLoad {
+    SceneLoader loader;
+    std::string file;
+    int buildIndex = -1;
+    /// The loader's result once every root is built.
+    std::optional<SceneLoader::Result> built;
+};
+
 World::~World() {
+    frameLoad.reset();
     // Tear down in reverse order of creation, without running hooks: the process is ending.
     // Systems still hear which objects go, so that they drop what refers to them first (a
     // suspended routine's frame may hold locals that use its component).
@@ -46,6 +60,18 @@ void World::AddSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
 }
 
 void World::Process(double dt) {
+    BeginFrame(dt);
+    FinishFrame();
+}
+
+void World::FinishFrame() {
+    while (EndFramePart()) {
+    }
+}
+
+void World::BeginFrame(double dt) {
+    // The end of a frame still in parts comes first.
+    FinishFrame();
     deltaTime = dt;
     gameTime += dt;
     realTime += dt;
@@ -59,11 +85,38 @@ void World::Process(double dt) {
     runPhase(FramePhase::Routines);
     runPhase(FramePhase::Tweens);
     runPhase(FramePhase::Contacts);
-    EndOfFrame();
+    endingFrame = true;
+}
+
+bool World::EndFramePart() {
+    if (!endingFrame) return false;
+    if (frameLoad) {
+        std::vector<std::string> errors;
+        if (LoadPart(*frameLoad, errors)) return true;
+        frameLoad.reset();
+    } else {
+        if (!pendingDestroy.empty()) {
+            auto batch = std::move(pendingDestroy);
+            pendingDestroy.clear();
+            for (auto& o : batch)
+                if (o.Alive()) DestroyNow(o.Raw());
+        }
+        if (pendingSceneLoad) {
+            const int index = *pendingSceneLoad;
+            pendingSceneLoad.reset();
+            std::vector<std::string> errors;
+            frameLoad = BeginLoad(index, errors);
+            if (frameLoad) return true;
+        }
+    }
+    // One write for every settings change of the frame.
+    prefs->Flush();
+    endingFrame = false;
+    return false;
 }
 
 double World::QuietFor() const {
-    if (!pendingStarts.empty() || !pendingDestroy.empty() || pendingSceneLoad) return 0.0;
+    if (!pendingStarts.empty() || !pendingDestroy.empty() || pendingSceneLoad || endingFrame) return 0.0;
     double quiet = FrameSystem::kForever;
     for (const auto& entry : systems) quiet = std::min(quiet, entry.second->QuietFor());
     return std::max(quiet, 0.0);
@@ -80,22 +133,6 @@ void World::RunStarts() {
         c->started = true;
         Guard(c, "Start", [c] { c->Start(); });
     }
-}
-
-void World::EndOfFrame() {
-    if (!pendingDestroy.empty()) {
-        auto batch = std::move(pendingDestroy);
-        pendingDestroy.clear();
-        for (auto& o : batch)
-            if (o.Alive()) DestroyNow(o.Raw());
-    }
-    if (pendingSceneLoad) {
-        int index = *pendingSceneLoad;
-        pendingSceneLoad.reset();
-        LoadSceneNow(index);
-    }
-    // One write for every settings change of the frame.
-    prefs->Flush();
 }
 
 namespace {
@@ -323,13 +360,11 @@ std::vector<std::string> World::LoadSceneNow(int buildIndex) {
         LoadScene(buildIndex);
         return {};
     }
-    const SceneList::Entry* entry = sceneList->At(buildIndex);
-    if (!entry) {
-        std::string err = "no scene with build index " + std::to_string(buildIndex);
-        Log::Error(err);
-        return {err};
-    }
-    return ReplaceScene(options.assetsDir + "/" + entry->file, buildIndex);
+    // A frame's end still in parts comes first, as its load was asked for first.
+    if (frameLoad) FinishFrame();
+    std::vector<std::string> errors;
+    std::unique_ptr<SceneLoad> load = BeginLoad(buildIndex, errors);
+    return RunLoad(std::move(load), std::move(errors));
 }
 
 std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
@@ -338,23 +373,57 @@ std::vector<std::string> World::LoadSceneFileNow(const std::string& file) {
         Log::Error(err);
         return {err};
     }
-    return ReplaceScene(file, sceneList->IndexOfFile(file, options.assetsDir));
+    if (frameLoad) FinishFrame();
+    return RunLoad(BeginLoad(file, sceneList->IndexOfFile(file, options.assetsDir)));
 }
 
-std::vector<std::string> World::ReplaceScene(const std::string& file, int buildIndex) {
-    SceneLoader loader(*this);
-    SceneLoader::Result result;
-    try {
-        result = loader.LoadFile(file);
-    } catch (const std::exception& e) {
-        // Whatever a broken file trips over, the running scene stays.
-        assets->AbortScene();
-        result.roots.clear();
-        result.errors = {std::filesystem::path(file).filename().string() + ": cannot be loaded: " + e.what()};
+std::unique_ptr<World::SceneLoad> World::BeginLoad(int buildIndex, std::vector<std::string>& errors) {
+    const SceneList::Entry* entry = sceneList->At(buildIndex);
+    if (!entry) {
+        std::string err = "no scene with build index " + std::to_string(buildIndex);
+        Log::Error(err);
+        errors.push_back(err);
+        return nullptr;
     }
+    return BeginLoad(options.assetsDir + "/" + entry->file, buildIndex);
+}
+
+namespace {
+
+// Runs a part of a scene's load; whatever a broken file trips over is its error, and the running
+// scene stays.
+void GuardLoad(const std::string& file, AssetStore& assets, std::optional<SceneLoader::Result>& built,
+               const std::function<void()>& part) {
+    try {
+        part();
+    } catch (const std::exception& e) {
+        assets.AbortScene();
+        built = SceneLoader::Result{
+            "", {}, {std::filesystem::path(file).filename().string() + ": cannot be loaded: " + e.what()}};
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<World::SceneLoad> World::BeginLoad(const std::string& file, int buildIndex) {
+    auto load = std::unique_ptr<SceneLoad>(new SceneLoad{SceneLoader(*this), file, buildIndex, std::nullopt});
+    GuardLoad(file, *assets, load->built, [&] { load->loader.BeginFile(file); });
+    return load;
+}
+
+bool World::LoadPart(SceneLoad& load, std::vector<std::string>& errors) {
+    if (!load.built) {
+        GuardLoad(load.file, *assets, load.built, [&] {
+            if (!load.loader.BuildRoots(kSceneRootsPerPart)) load.built = load.loader.Finish();
+        });
+        // The swap is a part of its own.
+        return true;
+    }
+    SceneLoader::Result result = std::move(*load.built);
     if (!result.errors.empty()) {
         for (const auto& e : result.errors) Log::Error(e);
-        return result.errors;
+        errors = result.errors;
+        return false;
     }
     struct Replacing {
         bool& flag;
@@ -364,12 +433,19 @@ std::vector<std::string> World::ReplaceScene(const std::string& file, int buildI
     UnloadScene();
     assets->CommitScene();
     // Set before the new objects wake, so their Awake already sees the scene they belong to.
-    activeSceneIndex = buildIndex;
+    activeSceneIndex = load.buildIndex;
     activeSceneName = result.name;
-    activeScenePath = buildIndex >= 0 ? sceneList->At(buildIndex)->path : "";
+    activeScenePath = load.buildIndex >= 0 ? sceneList->At(load.buildIndex)->path : "";
     AdoptLoadedRoots(std::move(result.roots));
     if (onSceneLoaded) onSceneLoaded();
-    return {};
+    return false;
+}
+
+std::vector<std::string> World::RunLoad(std::unique_ptr<SceneLoad> load, std::vector<std::string> errors) {
+    if (load)
+        while (LoadPart(*load, errors)) {
+        }
+    return errors;
 }
 
 void World::AdoptLoadedRoots(std::vector<std::unique_ptr<GameObject>> loaded) {

@@ -40,6 +40,16 @@ class World {
 public:
     /// Builds a world with every system installed in SystemRegistry (throws std::logic_error when none is).
     explicit World(WorldOptions options = {});
+    /// Asks for a world built in parts.
+    struct InParts {};
+    /// A world built in parts, for a shell that spreads its start over turns: this makes its asset,
+    /// scene-list and settings stores; BuildPart(0) reads the scene list and BuildPart(1) adds the
+    /// systems (throwing as the one-call constructor does), which then leave the same world.
+    World(WorldOptions options, InParts);
+    /// Number of BuildPart parts.
+    static constexpr int kBuildParts = 2;
+    /// Builds part `part` of a world made InParts (each once, from 0 in order).
+    void BuildPart(int part);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -56,8 +66,17 @@ public:
     /// Frame rate the game asks for (the display may cap it).
     int targetFrameRate = -1;
 
-    /// Runs one frame of `dt` seconds.
+    /// Runs one frame of `dt` seconds: BeginFrame(dt), then EndFramePart until it returns false.
     void Process(double dt);
+    /// Process in parts, for a shell that spreads a long frame over turns of its own: runs the
+    /// frame up to its end-of-frame work (first finishing the end of a frame still in parts).
+    void BeginFrame(double dt);
+    /// Does the next part of the frame's end-of-frame work: deferred destruction and a requested
+    /// scene's file read, then that scene's root objects built kSceneRootsPerPart at a time, then
+    /// its swap for the current scene, then the settings written. True while parts remain.
+    bool EndFramePart();
+    /// Root objects of a scene file one part of a load builds.
+    static constexpr std::size_t kSceneRootsPerPart = 8;
     /// Seconds from now in which no frame would change anything drawn or run game code, unless
     /// input arrives: the shortest of the systems' FrameSystem::QuietFor, 0 while components wait
     /// for their Start, objects for their destruction or a scene for its load.
@@ -152,11 +171,23 @@ public:
     std::size_t RootIndex(const GameObject* object) const;
 
 private:
+    /// A scene file's load under way, in parts.
+    struct SceneLoad;
+
     void RunStarts();
-    void EndOfFrame();
+    /// Runs the end-of-frame parts left.
+    void FinishFrame();
     void DestroyNow(GameObject* object);
     void UnloadScene();
-    std::vector<std::string> ReplaceScene(const std::string& file, int buildIndex);
+    /// Reads the scene file at `file` (or the one listed at `buildIndex`) for a load in parts;
+    /// null with the error logged and added to `errors` when the list has no such scene.
+    std::unique_ptr<SceneLoad> BeginLoad(const std::string& file, int buildIndex);
+    std::unique_ptr<SceneLoad> BeginLoad(int buildIndex, std::vector<std::string>& errors);
+    /// The next part of `load`; true while parts remain, else the load's errors (logged) are in
+    /// `errors` and the new scene replaced the current one when there were none.
+    bool LoadPart(SceneLoad& load, std::vector<std::string>& errors);
+    /// Runs a whole load; its errors.
+    std::vector<std::string> RunLoad(std::unique_ptr<SceneLoad> load, std::vector<std::string> errors = {});
     void AwakeSubtree(GameObject& object);
     /// Makes `object` the last child of `parent`, or the last root without one; returns it.
     GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
@@ -177,6 +208,10 @@ private:
     int activeSceneIndex = -1;
     std::string activeSceneName;
     std::string activeScenePath;
+    /// True from BeginFrame until the last EndFramePart of the frame.
+    bool endingFrame = false;
+    /// The scene load of the frame's end, while it is in parts.
+    std::unique_ptr<SceneLoad> frameLoad;
     double gameTime = 0.0;
     double realTime = 0.0;
     double deltaTime = 0.0;

@@ -12,6 +12,7 @@
 #include "engine/serial/JsonReader.h"
 #include "engine/serial/LoadContext.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,13 +33,13 @@ bool IsRelative(const std::string& path) {
 
 SceneLoader::SceneLoader(World& world) : world(world) {}
 
+SceneLoader::~SceneLoader() = default;
+
 SceneLoader::Result SceneLoader::LoadFile(const std::string& path) {
-    const std::string label = std::filesystem::path(path).filename().string();
-    std::ifstream in(path);
-    if (!in) return Result{"", {}, {label + ": cannot read file " + path}};
-    nlohmann::json doc;
-    if (std::string error; !JsonReader::Parse(in, doc, error)) return Result{"", {}, {label + ": " + error}};
-    return LoadJson(doc, label);
+    BeginFile(path);
+    while (BuildRoots(SIZE_MAX)) {
+    }
+    return Finish();
 }
 
 SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::string& label) {
@@ -48,11 +49,33 @@ SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::st
 }
 
 SceneLoader::Result SceneLoader::LoadJson(const nlohmann::json& doc, const std::string& label) {
-    Result result;
-    auto fail = [&](const std::string& msg) {
-        result.errors.push_back(label + ": " + msg);
-        return std::move(result);
-    };
+    Begin(doc, label);
+    while (BuildRoots(SIZE_MAX)) {
+    }
+    return Finish();
+}
+
+void SceneLoader::BeginFile(const std::string& path) {
+    const std::string fileLabel = std::filesystem::path(path).filename().string();
+    ownDocument = nlohmann::json();
+    std::ifstream in(path);
+    std::string error;
+    if (!in)
+        error = "cannot read file " + path;
+    else if (JsonReader::Parse(in, ownDocument, error))
+        return Begin(ownDocument, fileLabel);
+    label = fileLabel;
+    document = nullptr;
+    result = Result{"", {}, {fileLabel + ": " + error}};
+}
+
+void SceneLoader::Begin(const nlohmann::json& doc, const std::string& fileLabel) {
+    label = fileLabel;
+    document = nullptr;
+    context.reset();
+    nextRoot = 0;
+    result = Result{};
+    auto fail = [&](const std::string& msg) { result.errors.push_back(label + ": " + msg); };
     if (!doc.is_object()) return fail("a scene file holds one JSON object");
     if (!doc.contains("format") || doc["format"] != "lumopark-scene")
         return fail("format: expected \"lumopark-scene\"");
@@ -72,20 +95,33 @@ SceneLoader::Result SceneLoader::LoadJson(const nlohmann::json& doc, const std::
     AssetStore& assets = world.Assets();
     assets.BeginScene(doc.value("assets", nlohmann::json::object()), doc.value("templates", nlohmann::json::object()),
                       label);
-    LoadContext ctx(label, assets);
-    for (const auto& entry : doc["objects"]) {
-        auto obj = BuildObject(entry, "", ctx);
-        if (obj) result.roots.push_back(std::move(obj));
+    context = std::make_unique<LoadContext>(label, assets);
+    document = &doc;
+}
+
+bool SceneLoader::BuildRoots(std::size_t count) {
+    if (!document) return false;
+    const nlohmann::json& objects = (*document)["objects"];
+    for (; count > 0 && nextRoot < objects.size(); --count)
+        if (auto obj = BuildObject(objects[nextRoot++], "", *context)) result.roots.push_back(std::move(obj));
+    return nextRoot < objects.size();
+}
+
+SceneLoader::Result SceneLoader::Finish() {
+    if (document) {
+        std::vector<GameObject*> roots;
+        for (auto& r : result.roots) roots.push_back(r.get());
+        ResolveRefs(*context, roots, nullptr);
+        result.errors.insert(result.errors.end(), context->errors.begin(), context->errors.end());
+        if (!result.errors.empty()) {
+            world.Assets().AbortScene();
+            result.roots.clear();
+        }
     }
-    std::vector<GameObject*> roots;
-    for (auto& r : result.roots) roots.push_back(r.get());
-    ResolveRefs(ctx, roots, nullptr);
-    result.errors.insert(result.errors.end(), ctx.errors.begin(), ctx.errors.end());
-    if (!result.errors.empty()) {
-        assets.AbortScene();
-        result.roots.clear();
-    }
-    return result;
+    document = nullptr;
+    context.reset();
+    ownDocument = nlohmann::json();
+    return std::move(result);
 }
 
 std::unique_ptr<GameObject> SceneLoader::BuildTemplate(const nlohmann::json& object, const std::string& label,

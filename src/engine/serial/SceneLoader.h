@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,6 +36,7 @@ public:
 
     /// A loader that builds objects for `world`.
     explicit SceneLoader(World& world);
+    ~SceneLoader();
 
     /// Reads a scene file.
     Result LoadFile(const std::string& path);
@@ -42,17 +44,34 @@ public:
     Result LoadText(const std::string& text, const std::string& label);
     /// Reads a parsed scene document; `label` names it in error lines.
     Result LoadJson(const nlohmann::json& doc, const std::string& label);
+    /// LoadFile in parts, for a load spread over turns: BeginFile reads and checks the file, each
+    /// BuildRoots builds its next `count` root objects and returns true while roots remain, and
+    /// Finish resolves the references and hands the result over (the same as LoadFile's).
+    void BeginFile(const std::string& path);
+    bool BuildRoots(std::size_t count);
+    Result Finish();
+
     /// Builds a template's object; its references resolve from the template's root object.
     std::unique_ptr<GameObject> BuildTemplate(const nlohmann::json& object, const std::string& label,
                                               std::vector<std::string>& errors);
 
 private:
+    /// Checks the document's head and begins its scene with the asset store; the document must
+    /// outlive the load.
+    void Begin(const nlohmann::json& document, const std::string& fileLabel);
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, const std::string& parentPath, LoadContext& ctx);
     void ApplyEntry(GameObject& obj, const nlohmann::json& j, bool fromTemplate, LoadContext& ctx);
     void ApplyComponents(GameObject& obj, const nlohmann::json& list, LoadContext& ctx);
     void ResolveRefs(LoadContext& ctx, const std::vector<GameObject*>& roots, GameObject* templateRoot);
 
     World& world;
+    // The load under way (Begin to Finish).
+    nlohmann::json ownDocument;
+    const nlohmann::json* document = nullptr;
+    std::string label;
+    std::unique_ptr<LoadContext> context;
+    Result result;
+    std::size_t nextRoot = 0;
 };
 
 }  // namespace Engine

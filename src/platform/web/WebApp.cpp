@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <emscripten/emscripten.h>
+#include <iterator>
 
 namespace Engine {
 
@@ -122,21 +123,37 @@ void WebApp::PlanStart() {
     // The GPU process compiles and links the programs while the world and its templates are
     // built; asking for the link results any sooner would wait for it.
     for (int part = 0; part < Renderer::kInitParts - 1; ++part) rendererPart(part);
-    plan.push_back({GameStart::NameOf(GameStart::Step::World), [this](std::string& error) {
-                        if (!start.Run(GameStart::Step::World, error)) return false;
+    static const char* const worldParts[] = {"world", "world: systems"};
+    static_assert(std::size(worldParts) == GameStart::kWorldParts);
+    for (int part = 0; part < GameStart::kWorldParts; ++part)
+        plan.push_back({worldParts[part], [this, part](std::string&) {
+                            start.BuildWorld(part);
+                            return true;
+                        }});
+    plan.push_back({"templates listed", [this](std::string&) {
                         PlanTemplates();
                         return true;
                     }});
     rendererPart(Renderer::kInitParts - 1);
     gameStep(GameStart::Step::Sound);
     gameStep(GameStart::Step::Scene);
-    // The scene's objects start in their first update; the first frame's lists, pictures and
+    // The scene's objects start in their first update, whose end (the level the first scene
+    // asks for, loaded in parts) comes in steps of its own; the first frame's lists, pictures and
     // glyphs are made in steps of their own, so that frame then only draws.
     plan.push_back({"first update", [this](std::string&) {
-                        world->Process(1.0 / 60.0);
+                        world->BeginFrame(1.0 / 60.0);
+                        EndFirstUpdatePart();
                         return true;
                     }});
     plan.push_back(FrameAhead());
+}
+
+void WebApp::EndFirstUpdatePart() {
+    if (world->EndFramePart())
+        PlanNext({{"first update's end", [this](std::string&) {
+                       EndFirstUpdatePart();
+                       return true;
+                   }}});
 }
 
 WebApp::PlannedStep WebApp::FrameAhead() {

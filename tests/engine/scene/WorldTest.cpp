@@ -6,6 +6,7 @@
 #include "engine/scene/DeadReferenceError.h"
 #include "engine/scene/SceneList.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/tween/Tweens.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -367,6 +368,103 @@ TEST_F(WorldTest, TheSceneListFindsScenesByPath) {
     EXPECT_EQ(scenes.At(2)->file, "scenes/templates.json");
     EXPECT_EQ(scenes.At(3), nullptr);
     EXPECT_EQ(scenes.At(-1), nullptr);
+}
+
+TEST_F(WorldTest, AWorldBuiltInPartsIsTheWorldOfTheOneCall) {
+    World parts(world.Options(), World::InParts{});
+    EXPECT_EQ(parts.Scenes().Count(), 0);
+    parts.BuildPart(0);
+    EXPECT_EQ(parts.Scenes().Count(), 3);
+    EXPECT_EQ(parts.GetSystem<Tweens>(), nullptr);
+    parts.BuildPart(1);
+    ASSERT_NE(parts.GetSystem<Tweens>(), nullptr);
+
+    // Both worlds run the same scene's first frames alike.
+    parts.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
+    std::vector<std::vector<std::string>> runs;
+    for (World* w : {&world, &parts}) {
+        ASSERT_THAT(w->LoadSceneNow(0), IsEmpty());
+        w->Process(kFrame);
+        w->Process(kFrame);
+        runs.push_back(TakeEvents());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[1].back(), "step");
+}
+
+// The lifecycle scene, its next, and a scene of ten roots whose first holds a reference to the last.
+void ListWideScene(World& w) {
+    w.Scenes().Set({{"Tests/Lifecycle", "scenes/lifecycle.json"},
+                    {"Tests/Next", "scenes/next.json"},
+                    {"Tests/Wide", "scenes/wide.json"}});
+}
+
+TEST_F(WorldTest, AFrameWhoseEndComesInPartsLoadsTheSameSceneWithTheSameHooksInOrder) {
+    ASSERT_GT(10u, World::kSceneRootsPerPart);
+    World parts(world.Options());
+    parts.AddSystem(FramePhase::Routines, std::make_unique<FrameProbe>());
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::vector<std::string>> roots;
+    for (World* w : {&world, &parts}) {
+        ListWideScene(*w);
+        ASSERT_THAT(w->LoadSceneNow(0), IsEmpty());
+        w->Process(kFrame);
+        w->LoadScene(2);
+        if (w == &world) {
+            w->Process(kFrame);
+        } else {
+            w->BeginFrame(kFrame);
+            // The old scene's hooks wait for the swap: the file is read, then its ten roots are
+            // built eight and two, then the scene is swapped and the settings written.
+            std::vector<bool> more;
+            std::vector<std::size_t> eventsSeen;
+            for (bool going = true; going;) {
+                going = w->EndFramePart();
+                more.push_back(going);
+                eventsSeen.push_back(Events().size());
+                if (going) EXPECT_EQ(w->QuietFor(), 0.0);
+            }
+            EXPECT_THAT(more, ElementsAre(true, true, true, false));
+            EXPECT_EQ(eventsSeen[2], eventsSeen[0]);
+            EXPECT_GT(eventsSeen[3], eventsSeen[2]);
+            EXPECT_FALSE(w->EndFramePart());
+        }
+        w->Process(kFrame);
+        runs.push_back(TakeEvents());
+        roots.emplace_back();
+        for (GameObject* r : w->Roots()) roots.back().push_back(r->name);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_THAT(roots[1], ElementsAre("W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9"));
+    EXPECT_EQ(parts.ActiveSceneName(), "Wide");
+    EXPECT_NE(std::find(runs[1].begin(), runs[1].end(), "W0:sees W9"), runs[1].end());
+}
+
+TEST_F(WorldTest, WhatComesWhileAFramesEndIsInPartsWaitsForItsEnd) {
+    ListWideScene(world);
+    LoadAndRunFirstFrame();
+    // The next frame, and a scene opened at once, each first finish the load the frame's end began.
+    const struct {
+        bool nextFrame;
+        std::vector<std::string> roots;
+    } cases[] = {{true, {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9"}}, {false, {"C"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nextFrame);
+        ASSERT_THAT(world.LoadSceneNow(0), IsEmpty());
+        world.LoadScene(2);
+        world.BeginFrame(kFrame);
+        ASSERT_TRUE(world.EndFramePart());
+        if (c.nextFrame)
+            world.Process(kFrame);
+        else
+            EXPECT_THAT(world.LoadSceneNow(1), IsEmpty());
+        EXPECT_FALSE(world.EndFramePart());
+        std::vector<std::string> names;
+        for (GameObject* r : world.Roots()) names.push_back(r->name);
+        EXPECT_EQ(names, c.roots);
+        const std::vector<std::string> events = TakeEvents();
+        EXPECT_NE(std::find(events.begin(), events.end(), "W9:Awake"), events.end());
+    }
 }
 
 }  // namespace

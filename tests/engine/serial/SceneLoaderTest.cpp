@@ -68,6 +68,29 @@ protected:
     World world{WorldOptions{kAssets, ""}};
 };
 
+TEST_F(SceneLoaderTest, AFileLoadedInPartsReadsAsTheOneCallReadsIt) {
+    // A good file of two roots, one whose reference names nothing, one that is not JSON.
+    for (const char* file : {"templates.json", "errors/dangling_ref.json", "errors/malformed.json"}) {
+        SCOPED_TRACE(file);
+        const std::string path = kAssets + "/scenes/" + file;
+        SceneLoader whole(world);
+        const SceneLoader::Result expected = whole.LoadFile(path);
+        std::vector<std::string> names;
+        for (const auto& r : expected.roots) names.push_back(r->name);
+        SceneLoader parts(world);
+        parts.BeginFile(path);
+        int calls = 1;
+        while (parts.BuildRoots(1)) ++calls;
+        const SceneLoader::Result result = parts.Finish();
+        std::vector<std::string> partNames;
+        for (const auto& r : result.roots) partNames.push_back(r->name);
+        EXPECT_EQ(result.name, expected.name);
+        EXPECT_EQ(partNames, names);
+        EXPECT_EQ(result.errors, expected.errors);
+        EXPECT_EQ(calls, expected.name.empty() ? 1 : 2);
+    }
+}
+
 TEST_F(SceneLoaderTest, TemplatesAreClonedWithOverridesAndTheirReferencesPointIntoTheClone) {
     ASSERT_THAT(world.LoadSceneNow(2), IsEmpty());
     GameObject* car1 = world.Find("Lot/Car_1");
