@@ -419,9 +419,23 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         }
         return true;
     }
+    // The copies' buffers of each mesh the frame draws, grown a mesh a step (the shadows' last).
+    while (expandInstances && reserved <= SceneDrawList::kMeshKinds)
+        if (ReserveCopies(reserved++)) return true;
     UploadGlyphs();
+    // Nothing is left for the frame to cut from the picture decoded last, if any.
+    textures.EndFrame();
     listed = 0;
+    reserved = 0;
     return false;
+}
+
+bool Renderer::ReserveCopies(std::size_t mesh) {
+    if (mesh == SceneDrawList::kMeshKinds) return blobMesh->ReserveExpanded(scene.shadows.size());
+    // In the order Render draws them: the opaque ones first.
+    const bool opaque = meshes[mesh]->ReserveExpanded(scene.opaque[mesh].size());
+    const bool translucent = meshes[mesh]->ReserveExpanded(scene.translucent[mesh].size());
+    return opaque || translucent;
 }
 
 FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {

@@ -112,9 +112,9 @@ public:
     /// Readies, one piece per call, what a frame of `world` at `drawableSize` would draw, for a
     /// shell that spreads a first frame's work over frames: the frame buffer and the scene's lists;
     /// the world's labels and sprites; the canvases' lists (laying their text out and rasterising
-    /// its glyphs); each sprite picture it shows that is not loaded yet; the glyphs' upload.
-    /// True while pieces remain. Draws nothing; a Render of the same picture then finds it all
-    /// done.
+    /// its glyphs); each sprite picture it shows that is not loaded yet; while drawing expanded
+    /// copies, the copies' buffers of each mesh that needs them larger; the glyphs' upload. True
+    /// while pieces remain. Draws nothing; a Render of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
     /// frame.
@@ -162,6 +162,9 @@ private:
     void ListCanvases(glm::vec2 size);
     /// Adds the textures of `ui`'s batches that are not loaded to `unloaded`.
     void GatherUnloaded();
+    /// Grows the expanded copies' buffers of mesh `mesh` (kMeshKinds: the shadows') to the
+    /// listed frame's numbers; true when they grew.
+    bool ReserveCopies(std::size_t mesh);
 
     GlApi gl;
     /// The shapes' programs: colour interpolated, and flat for meshes with one normal per triangle.
@@ -184,9 +187,11 @@ private:
     UiDrawList ui;
     std::vector<InstanceRecord> records;
     std::vector<BlobRecord> blobs;
-    /// Prepare's pictures still to load; `listed` counts its lists' pieces made (of three).
+    /// Prepare's pictures still to load; `listed` counts its lists' pieces made (of three);
+    /// the next mesh whose copies it readies.
     std::vector<std::string> unloaded;
     int listed = 0;
+    std::size_t reserved = 0;
     int samples = kHardwareSamples;
     bool expandInstances = false;
     bool drawToWindow = false;
