@@ -412,7 +412,7 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     if (!unloaded.empty()) {
-        // A picture's decoding, its premultiplying and its upload are a step each.
+        // Each piece of a picture's loading (TextureCache::Decode) is a step, then its texture.
         if (!textures.Decode(unloaded.back())) {
             textures.Get(unloaded.back());
             unloaded.pop_back();
