@@ -62,6 +62,13 @@ void GpuMesh::DrawInstanced(const void* records, std::size_t count) {
     gl->BindVertexArray(0);
 }
 
+bool GpuMesh::ReserveExpanded(std::size_t count) {
+    if (count <= expandedCapacity) return false;
+    GrowExpanded(count);
+    gl->BindVertexArray(0);
+    return true;
+}
+
 void GpuMesh::GrowExpanded(std::size_t count) {
     if (!expandedVao) {
         gl->GenVertexArrays(1, &expandedVao);

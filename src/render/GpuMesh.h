@@ -38,6 +38,9 @@ public:
     /// (SwiftShader) sets up every instance of an instanced draw as a draw of its own, which
     /// costs it more than the copies cost here; the copies go out in one stream each frame.
     void DrawExpanded(const void* records, std::size_t count);
+    /// Grows DrawExpanded's buffers as a draw of `count` copies would, so that the draw then finds
+    /// them grown; true when they grew.
+    bool ReserveExpanded(std::size_t count);
     /// Triangles per instance.
     std::size_t TriangleCount() const { return static_cast<std::size_t>(indexCount) / 3; }
 

@@ -412,16 +412,49 @@ bool Renderer::Prepare(World& world, glm::ivec2 drawableSize) {
         return true;
     }
     if (!unloaded.empty()) {
-        // A picture's decoding, its premultiplying and its upload are a step each.
+        // Each piece of a picture's loading (TextureCache::Decode) is a step, then its texture.
         if (!textures.Decode(unloaded.back())) {
             textures.Get(unloaded.back());
             unloaded.pop_back();
         }
         return true;
     }
+    // The copies' buffers of each mesh the frame draws, grown a mesh a step (the shadows' last).
+    while (expandInstances && reserved <= SceneDrawList::kMeshKinds)
+        if (ReserveCopies(reserved++)) return true;
+    // The frame drawn where nobody sees it, into a target of one pixel: its world, then its
+    // interface. The draw code's first run (a browser compiles each function at its first call)
+    // and the driver's first draws of it are then done before the frame that counts.
+    if (rehearsed < 2) {
+        if (!rehearsal) {
+            rehearsal = std::make_unique<RenderTarget>();
+            rehearsal->Resize(gl, glm::ivec2(1), 1);
+        }
+        rehearsal->Bind();
+        const glm::vec2 size = SizeFrame(drawableSize);
+        FrameStats unused;
+        if (rehearsed++ == 0)
+            DrawWorld(size);
+        else
+            DrawInterface(size, unused);
+        return true;
+    }
+    rehearsal.reset();
     UploadGlyphs();
+    // Nothing is left for the frame to cut from the picture decoded last, if any.
+    textures.EndFrame();
     listed = 0;
+    reserved = 0;
+    rehearsed = 0;
     return false;
+}
+
+bool Renderer::ReserveCopies(std::size_t mesh) {
+    if (mesh == SceneDrawList::kMeshKinds) return blobMesh->ReserveExpanded(scene.shadows.size());
+    // In the order Render draws them: the opaque ones first.
+    const bool opaque = meshes[mesh]->ReserveExpanded(scene.opaque[mesh].size());
+    const bool translucent = meshes[mesh]->ReserveExpanded(scene.translucent[mesh].size());
+    return opaque || translucent;
 }
 
 FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
@@ -436,10 +469,23 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     } else {
         target.Bind();
     }
+    DrawWorld(size);
+    DrawInterface(size, stats);
+    if (!DrawsToWindow()) target.BlitToWindow();
+    textures.EndFrame();
+    stats.drawCalls = gl.DrawCalls();
+    stats.triangles = gl.Triangles();
+    return stats;
+}
 
+glm::mat4 Renderer::ViewProj(glm::vec2 size) const {
+    return scene.camera ? scene.camera->ProjectionMatrix(size.x / size.y) * scene.camera->ViewMatrix()
+                        : glm::mat4(1.0f);
+}
+
+void Renderer::DrawWorld(glm::vec2 size) {
     glm::vec4 sky = scene.light.clearColor;
-    const glm::mat4 viewProj =
-        scene.camera ? scene.camera->ProjectionMatrix(size.x / size.y) * scene.camera->ViewMatrix() : glm::mat4(1.0f);
+    const glm::mat4 viewProj = ViewProj(size);
     // A software rasteriser spends a pass over every pixel on the ground plane under everything.
     std::optional<std::size_t> backdrop;
     if (scene.camera && expandInstances) backdrop = Backdrop::Find(scene, viewProj, meshBoxes);
@@ -451,40 +497,36 @@ FrameStats Renderer::Render(World& world, glm::ivec2 drawableSize) {
     gl.DepthMask(1);
     gl.ClearColor(sky.x, sky.y, sky.z, 1.0f);
     gl.Clear(Gl::kColorBufferBit | Gl::kDepthBufferBit);
+    if (!scene.camera) return;
 
+    gl.Enable(Gl::kDepthTest);
+    gl.DepthFunc(Gl::kLequal);
+    // Shapes run counter-clockwise seen from outside; whether that is clockwise on screen
+    // depends on the handedness of the camera's matrices.
+    gl.Enable(Gl::kCullFace);
+    gl.CullFace(Gl::kBack);
+    gl.FrontFace(glm::determinant(viewProj) > 0.0f ? Gl::kCw : Gl::kCcw);
+    DrawShapes(scene.opaque, viewProj, backdrop);
+    gl.Disable(Gl::kCullFace);
+    DrawShadows(viewProj);
+    gl.Enable(Gl::kBlend);
+    gl.BlendFuncSeparate(Gl::kOne, Gl::kOneMinusSrcAlpha, Gl::kZero, Gl::kOne);
+    gl.DepthMask(0);
+    DrawShapes(scene.translucent, viewProj, std::nullopt);
+    gl.DepthMask(1);
+    gl.Disable(Gl::kBlend);
+}
+
+void Renderer::DrawInterface(glm::vec2 size, FrameStats& stats) {
     if (scene.camera) {
-        gl.Enable(Gl::kDepthTest);
-        gl.DepthFunc(Gl::kLequal);
-        // Shapes run counter-clockwise seen from outside; whether that is clockwise on screen
-        // depends on the handedness of the camera's matrices.
-        gl.Enable(Gl::kCullFace);
-        gl.CullFace(Gl::kBack);
-        gl.FrontFace(glm::determinant(viewProj) > 0.0f ? Gl::kCw : Gl::kCcw);
-        DrawShapes(scene.opaque, viewProj, backdrop);
-        gl.Disable(Gl::kCullFace);
-        DrawShadows(viewProj);
-        gl.Enable(Gl::kBlend);
-        gl.BlendFuncSeparate(Gl::kOne, Gl::kOneMinusSrcAlpha, Gl::kZero, Gl::kOne);
-        gl.DepthMask(0);
-        DrawShapes(scene.translucent, viewProj, std::nullopt);
-        gl.DepthMask(1);
-        gl.Disable(Gl::kBlend);
-
         ListWorldUi(size);
-        DrawUi(viewProj, true);
+        DrawUi(ViewProj(size), true);
         stats.instances = scene.InstanceCount();
         stats.uiQuads += ui.QuadCount();
     }
-
     ListCanvases(size);
     DrawUi(glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f), false);
     stats.uiQuads += ui.QuadCount();
-
-    if (!DrawsToWindow()) target.BlitToWindow();
-    textures.EndFrame();
-    stats.drawCalls = gl.DrawCalls();
-    stats.triangles = gl.Triangles();
-    return stats;
 }
 
 }  // namespace Engine

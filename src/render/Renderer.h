@@ -112,9 +112,11 @@ public:
     /// Readies, one piece per call, what a frame of `world` at `drawableSize` would draw, for a
     /// shell that spreads a first frame's work over frames: the frame buffer and the scene's lists;
     /// the world's labels and sprites; the canvases' lists (laying their text out and rasterising
-    /// its glyphs); each sprite picture it shows that is not loaded yet; the glyphs' upload.
-    /// True while pieces remain. Draws nothing; a Render of the same picture then finds it all
-    /// done.
+    /// its glyphs); each sprite picture it shows that is not loaded yet; while drawing expanded
+    /// copies, the copies' buffers of each mesh that needs them larger; the frame's world, then
+    /// its interface, drawn into a target of one pixel that nobody sees (the draw code's and the
+    /// driver's first run); the glyphs' upload. True while pieces remain. Draws nothing the
+    /// window shows; a Render of the same picture then finds it all done.
     bool Prepare(World& world, glm::ivec2 drawableSize);
     /// The last frame's pixels, RGBA rows from the top; read them before the window shows the
     /// frame.
@@ -155,6 +157,12 @@ private:
     // returns the frame's size.
     glm::vec2 SizeFrame(glm::ivec2 drawableSize);
     void DrawUi(const glm::mat4& matrix, bool depthTested);
+    /// The camera's view and projection for a frame of `size` pixels (scene built).
+    glm::mat4 ViewProj(glm::vec2 size) const;
+    /// The frame's clear and its shapes and shadows, into the framebuffer bound (scene built).
+    void DrawWorld(glm::vec2 size);
+    /// The world's labels and sprites and the canvases over it, counted into `stats`.
+    void DrawInterface(glm::vec2 size, FrameStats& stats);
     void UploadGlyphs();
     /// The world's labels and sprites into `ui`, for a frame of `size` pixels (scene built).
     void ListWorldUi(glm::vec2 size);
@@ -162,6 +170,9 @@ private:
     void ListCanvases(glm::vec2 size);
     /// Adds the textures of `ui`'s batches that are not loaded to `unloaded`.
     void GatherUnloaded();
+    /// Grows the expanded copies' buffers of mesh `mesh` (kMeshKinds: the shadows') to the
+    /// listed frame's numbers; true when they grew.
+    bool ReserveCopies(std::size_t mesh);
 
     GlApi gl;
     /// The shapes' programs: colour interpolated, and flat for meshes with one normal per triangle.
@@ -184,9 +195,13 @@ private:
     UiDrawList ui;
     std::vector<InstanceRecord> records;
     std::vector<BlobRecord> blobs;
-    /// Prepare's pictures still to load; `listed` counts its lists' pieces made (of three).
+    /// Prepare's pictures still to load; `listed` counts its lists' pieces made (of three);
+    /// the next mesh whose copies it readies; the parts of the frame it drew into `rehearsal`.
     std::vector<std::string> unloaded;
     int listed = 0;
+    std::size_t reserved = 0;
+    int rehearsed = 0;
+    std::unique_ptr<RenderTarget> rehearsal;
     int samples = kHardwareSamples;
     bool expandInstances = false;
     bool drawToWindow = false;

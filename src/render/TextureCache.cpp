@@ -19,8 +19,13 @@ namespace {
 // The browser decodes a picture drawn whole off the page's thread (createImageBitmap) and uploads
 // it from there, so stb_image's decoding and Premultiply neither run nor are compiled on the
 // page's thread. Its premultiplied pixels are Premultiply's, byte for byte. A picture's states:
-// not asked for, being decoded, decoded, or not decodable there (then stb_image reads it).
-enum PictureState { kNotAsked = -1, kDecoding = 0, kDecoded = 1, kUndecodable = 2 };
+// not asked for, being decoded, decoded (its rows being uploaded), uploaded, or not decodable
+// there (then stb_image reads it).
+enum PictureState { kNotAsked = -1, kDecoding = 0, kDecoded = 1, kUndecodable = 2, kUploaded = 3 };
+
+/// Bytes of a picture's rows one Decode uploads: a whole atlas page in one texImage2D held the
+/// page's thread 30-45 ms under a phone's slowdown.
+constexpr int kUploadBytesAStep = 1 << 20;
 
 // clang-format off
 EM_JS(int, lumo_picture_state, (const char* file, int ask), {
@@ -28,7 +33,7 @@ EM_JS(int, lumo_picture_state, (const char* file, int ask), {
     var path = UTF8ToString(file);
     var entry = pictures[path];
     if (!entry && ask) {
-        entry = pictures[path] = { state: 0, bitmap: null };
+        entry = pictures[path] = { state: 0, bitmap: null, texture: 0, rows: 0 };
         try {
             createImageBitmap(new Blob([FS.readFile(path)]), { premultiplyAlpha: "premultiply", colorSpaceConversion: "none" })
                 .then(function (bitmap) {
@@ -43,14 +48,35 @@ EM_JS(int, lumo_picture_state, (const char* file, int ask), {
     return entry ? entry.state : -1;
 });
 
-// Into the texture bound; the picture is then no longer held.
-EM_JS(void, lumo_picture_upload, (const char* file), {
-    var pictures = Module["lumoPictures"];
-    var path = UTF8ToString(file);
-    var bitmap = pictures[path].bitmap;
-    delete pictures[path];
-    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA8, GLctx.RGBA, GLctx.UNSIGNED_BYTE, bitmap);
+// The texture a decoded picture's rows go into (0 before its first rows).
+EM_JS(int, lumo_picture_texture, (const char* file), {
+    return Module["lumoPictures"][UTF8ToString(file)].texture;
+});
+
+// Up to `bytes` more of the decoded picture's rows (every row left when 0) into `texture`, bound.
+EM_JS(void, lumo_picture_upload, (const char* file, int texture, int bytes), {
+    var entry = Module["lumoPictures"][UTF8ToString(file)];
+    var bitmap = entry.bitmap;
+    if (entry.state === 3) return;
+    if (!entry.texture) {
+        entry.texture = texture;
+        GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA8, bitmap.width, bitmap.height, 0, GLctx.RGBA,
+                         GLctx.UNSIGNED_BYTE, null);
+    }
+    var left = bitmap.height - entry.rows;
+    var rows = bytes > 0 ? Math.min(left, Math.max(1, Math.floor(bytes / (bitmap.width * 4)))) : left;
+    if (rows > 0) {
+        // WebGL 2 takes the source's rows from UNPACK_SKIP_ROWS on.
+        GLctx.pixelStorei(GLctx.UNPACK_SKIP_ROWS, entry.rows);
+        GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, entry.rows, bitmap.width, rows, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                            bitmap);
+        GLctx.pixelStorei(GLctx.UNPACK_SKIP_ROWS, 0);
+        entry.rows += rows;
+    }
+    if (entry.rows < bitmap.height) return;
     bitmap.close();
+    entry.bitmap = null;
+    entry.state = 3;
 });
 
 // A decoding still running is dropped when it ends.
@@ -60,12 +86,31 @@ EM_JS(void, lumo_picture_forget, (const char* file), {
     if (pictures[path] && pictures[path].bitmap) pictures[path].bitmap.close();
     delete pictures[path];
 });
+
+// Every picture asked for, with the textures their rows went into (the cache goes, or its context did).
+EM_JS(void, lumo_pictures_forget, (), {
+    var pictures = Module["lumoPictures"] || {};
+    for (var path in pictures) if (pictures[path].bitmap) pictures[path].bitmap.close();
+    Module["lumoPictures"] = {};
+});
 // clang-format on
+
+/// Uploads up to `bytes` more of the decoded `file`'s rows (all left when 0); its texture, bound.
+GLuint UploadRows(GlApi& gl, const std::string& file, int bytes) {
+    auto id = static_cast<GLuint>(lumo_picture_texture(file.c_str()));
+    if (id == 0) gl.GenTextures(1, &id);
+    gl.BindTexture(Gl::kTexture2D, id);
+    lumo_picture_upload(file.c_str(), static_cast<int>(id), bytes);
+    return id;
+}
 
 }  // namespace
 #endif
 
 TextureCache::~TextureCache() {
+#ifdef __EMSCRIPTEN__
+    lumo_pictures_forget();
+#endif
     if (!gl) return;
     for (auto& [file, id] : textures) gl->DeleteTextures(1, &id);
 }
@@ -105,13 +150,6 @@ void TextureCache::Premultiply(std::vector<unsigned char>& rgba) {
     }
 }
 
-GLuint TextureCache::NewTexture() {
-    GLuint id = 0;
-    gl->GenTextures(1, &id);
-    gl->BindTexture(Gl::kTexture2D, id);
-    return id;
-}
-
 void TextureCache::FinishTexture() {
     // Mipmaps keep small pictures smooth: a world sprite or an icon drawn far below its size.
     if (!ownMipmaps) gl->GenerateMipmap(Gl::kTexture2D);
@@ -122,7 +160,9 @@ void TextureCache::FinishTexture() {
 }
 
 GLuint TextureCache::Upload(int width, int height, const unsigned char* rgba) {
-    const GLuint id = NewTexture();
+    GLuint id = 0;
+    gl->GenTextures(1, &id);
+    gl->BindTexture(Gl::kTexture2D, id);
     gl->PixelStorei(Gl::kUnpackAlignment, 1);
     gl->TexImage2D(Gl::kTexture2D, 0, static_cast<GLint>(Gl::kRgba8), width, height, 0, Gl::kRgba, Gl::kUnsignedByte,
                    rgba);
@@ -177,7 +217,8 @@ bool TextureCache::Decode(const std::string& file) {
     // A picture drawn whole, with the driver's mipmaps, is the browser's to decode.
     if (picture == file && picture != heldPicture && !ownMipmaps) {
         const int state = lumo_picture_state(file.c_str(), 1);
-        if (state != kUndecodable) return state == kDecoding;
+        if (state == kDecoded) UploadRows(*gl, file, kUploadBytesAStep);
+        if (state != kUndecodable) return state != kUploaded;
         lumo_picture_forget(file.c_str());
     }
 #endif
@@ -193,9 +234,10 @@ GLuint TextureCache::Get(const std::string& file) {
     if (atlas && !std::filesystem::exists(file))
         if (const SpriteAtlas::Region* region = atlas->Find(file)) return textures[file] = Cut(file, *region);
 #ifdef __EMSCRIPTEN__
-    if (lumo_picture_state(file.c_str(), 0) == kDecoded) {
-        const GLuint id = NewTexture();
-        lumo_picture_upload(file.c_str());
+    const int state = lumo_picture_state(file.c_str(), 0);
+    if (state == kDecoded || state == kUploaded) {
+        const GLuint id = UploadRows(*gl, file, 0);
+        lumo_picture_forget(file.c_str());
         FinishTexture();
         return textures[file] = id;
     }

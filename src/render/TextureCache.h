@@ -21,7 +21,7 @@ namespace Engine {
 /// one decoding of the picture serves every sprite cut until EndFrame. Decode makes that decoding
 /// ahead of Get, so a start can decode a picture, premultiply it and upload it in steps of their own.
 /// In the browser, Decode has the browser decode a picture drawn whole off the page's thread
-/// (premultiplied, the same bytes) and Get uploads it from there.
+/// (premultiplied, the same bytes) and uploads it from there in pieces; Get finishes its texture.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -36,9 +36,9 @@ public:
     GLuint Get(const std::string& file);
     /// Readies the picture `file`'s texture is made from (its own or the atlas's) for the Get to
     /// come, a piece a call: decoding it, then premultiplying it (in the browser: asking the
-    /// browser to decode it, then waiting for it). True when it did a piece now or waits; false
-    /// once the picture is ready, or the texture loaded, or the picture cannot be read (which Get
-    /// then reports).
+    /// browser to decode it, waiting for it, then uploading its rows a megabyte a call). True when it did a piece now
+    /// or waits; false once the picture is ready, or the texture loaded, or the picture cannot be read (which Get then
+    /// reports).
     bool Decode(const std::string& file);
     /// Multiplies each pixel's colour by its alpha, rounded, in `rgba`, straight-alpha RGBA bytes.
     static void Premultiply(std::vector<unsigned char>& rgba);
@@ -56,8 +56,6 @@ public:
     void EndFrame();
 
 private:
-    /// A new texture, bound.
-    GLuint NewTexture();
     /// Makes the bound texture's mipmaps (unless made here) and sets its sampling.
     void FinishTexture();
     /// A texture of `width` × `height` premultiplied RGBA bytes at `rgba`, with its mipmaps.

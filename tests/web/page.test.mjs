@@ -113,8 +113,8 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       assert.ok(looks.paints.includes('first-contentful-paint'), 'the page has a contentful paint');
 
       // The game was built in its steps, one per animation frame, in this order: the programs'
-      // link results asked for only after the world and its templates, the first frame's lists,
-      // pictures and glyphs made ahead of it.
+      // link results asked for only after the world and its templates, the first frame's update,
+      // lists, pictures and glyphs made ahead of it.
       const startup = (await probe(page, 'state')).startup.map((s) => s.step);
       const templates = startup.filter((name) => name.startsWith('template '));
       assert.ok(templates.length >= 10 && new Set(templates).size === templates.length, `templates: ${templates}`);
@@ -124,8 +124,8 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       assert.ok(ends.length >= 3, `the first update's end (the level's load) came in parts: ${startup}`);
       assert.deepEqual(startup, ['context', 'renderer: font', 'renderer: programs', 'renderer: meshes',
         'renderer: glyph atlas', 'world', 'world: systems', 'templates listed',
-        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ends, ...ahead,
-        'first frame']);
+        ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ends,
+        "first frame's update", ...ahead, 'first frame']);
 
       // The bar showed the bytes received of the bytes expected, rising to 1.
       const fractions = looks.load.fractions;

@@ -1,7 +1,8 @@
 // The browser build has the browser decode the sprite atlas page off the page's thread
-// (createImageBitmap, premultiplied, no colour conversion) and uploads that bitmap as the page's
-// texture, in place of stb_image's decoding and TextureCache::Premultiply. This checks that the
-// browser's bytes are the ones the native path makes: each colour times alpha, rounded.
+// (createImageBitmap, premultiplied, no colour conversion) and uploads that bitmap's rows as the
+// page's texture, a strip at a time, in place of stb_image's decoding and
+// TextureCache::Premultiply. This checks that the browser's bytes are the ones the native path
+// makes: each colour times alpha, rounded.
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -15,42 +16,54 @@ const skip = whyNotRunnable();
 describe('the sprite pictures the browser decodes', {skip: skip || false}, () => {
     const web = serverAndBrowser();
 
-    test('the atlas page uploaded from the browser\'s bitmap holds the premultiplied pixels of the file', async () => {
-        const file = fs.readFileSync(path.join(repoRoot, 'assets', 'sprites', 'atlas', 'atlas.png'));
-        const {width, height, pixels} = decodePng(file);
-        const expected = Buffer.from(pixels);
-        for (let i = 0; i < expected.length; i += 4) {
-            const a = expected[i + 3];
-            for (let c = 0; c < 3; ++c) expected[i + c] = Math.floor((expected[i + c] * a + 127) / 255);
-        }
-        const page = await web.browser.newPage();
-        try {
-            await page.goto(web.server.url);
-            const uploaded = await page.evaluate(async (base64) => {
-                const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-                const bitmap = await createImageBitmap(
-                    new Blob([bytes]), {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none'});
-                const gl = new OffscreenCanvas(1, 1).getContext('webgl2');
-                const texture = gl.createTexture();
-                gl.bindTexture(gl.TEXTURE_2D, texture);
-                gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-                gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
-                gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
-                const rgba = new Uint8Array(bitmap.width * bitmap.height * 4);
-                gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
-                let text = '';
-                for (let i = 0; i < rgba.length; i += 0x8000)
-                    text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
-                return {width: bitmap.width, height: bitmap.height, base64: btoa(text)};
-            }, file.toString('base64'));
-            assert.deepEqual([uploaded.width, uploaded.height], [width, height]);
-            const actual = Buffer.from(uploaded.base64, 'base64');
-            let differing = 0;
-            for (let i = 0; i < expected.length; ++i)
-                if (actual[i] !== expected[i]) ++differing;
-            assert.equal(differing, 0, `${differing} of ${expected.length} bytes differ`);
-        } finally {
-            await page.close();
-        }
-    });
+    test(
+        'the atlas page uploaded in strips from the browser\'s bitmap holds the premultiplied pixels of the file',
+        async () => {
+            const file = fs.readFileSync(path.join(repoRoot, 'assets', 'sprites', 'atlas', 'atlas.png'));
+            const {width, height, pixels} = decodePng(file);
+            const expected = Buffer.from(pixels);
+            for (let i = 0; i < expected.length; i += 4) {
+                const a = expected[i + 3];
+                for (let c = 0; c < 3; ++c) expected[i + c] = Math.floor((expected[i + c] * a + 127) / 255);
+            }
+            const page = await web.browser.newPage();
+            try {
+                await page.goto(web.server.url);
+                const uploaded = await page.evaluate(async (base64) => {
+                    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+                    const bitmap = await createImageBitmap(
+                        new Blob([bytes]), {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none'});
+                    const gl = new OffscreenCanvas(1, 1).getContext('webgl2');
+                    const texture = gl.createTexture();
+                    gl.bindTexture(gl.TEXTURE_2D, texture);
+                    gl.texImage2D(
+                        gl.TEXTURE_2D, 0, gl.RGBA8, bitmap.width, bitmap.height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+                    // As the game does: strips of a megabyte, each from the bitmap's rows from UNPACK_SKIP_ROWS on.
+                    const rows = Math.floor((1 << 20) / (bitmap.width * 4));
+                    for (let y = 0; y < bitmap.height; y += rows) {
+                        gl.pixelStorei(gl.UNPACK_SKIP_ROWS, y);
+                        gl.texSubImage2D(
+                            gl.TEXTURE_2D, 0, 0, y, bitmap.width, Math.min(rows, bitmap.height - y), gl.RGBA,
+                            gl.UNSIGNED_BYTE, bitmap);
+                    }
+                    gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+                    gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+                    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+                    const rgba = new Uint8Array(bitmap.width * bitmap.height * 4);
+                    gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+                    let text = '';
+                    for (let i = 0; i < rgba.length; i += 0x8000)
+                        text += String.fromCharCode.apply(null, rgba.subarray(i, i + 0x8000));
+                    return {width: bitmap.width, height: bitmap.height, base64: btoa(text)};
+                }, file.toString('base64'));
+                assert.deepEqual([uploaded.width, uploaded.height], [width, height]);
+                const actual = Buffer.from(uploaded.base64, 'base64');
+                let differing = 0;
+                for (let i = 0; i < expected.length; ++i)
+                    if (actual[i] !== expected[i]) ++differing;
+                assert.equal(differing, 0, `${differing} of ${expected.length} bytes differ`);
+            } finally {
+                await page.close();
+            }
+        });
 });

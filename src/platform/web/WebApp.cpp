@@ -145,6 +145,12 @@ void WebApp::PlanStart() {
                         EndFirstUpdatePart();
                         return true;
                     }});
+    // The first frame's own update, with the step the pacer gives a first frame, so that the steps
+    // ahead ready the very picture the first frame then only draws.
+    plan.push_back({"first frame's update", [this](std::string&) {
+                        world->Process(FramePacer::kFirstStep);
+                        return true;
+                    }});
     plan.push_back(FrameAhead());
 }
 
@@ -230,7 +236,8 @@ void WebApp::Frame(double dt) {
     if (!renderer || !world || Starting()) return;
     if (canvas->Fit()) input->UpdateScreenSize();
     const double t0 = Now();
-    world->Process(dt);
+    // The first frame's update was a start-up step.
+    if (announced) world->Process(dt);
     const double t1 = Now();
     const FrameStats stats = renderer->Render(*world, canvas->DrawableSize());
     const double t2 = Now();
