@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
-import {decodePng, repoRoot, serverAndBrowser, whyNotRunnable} from './harness.mjs';
+import {decodePng, openPhone, repoRoot, screenshot, serverAndBrowser, waitReady, whyNotRunnable,} from './harness.mjs';
 
 const skip = whyNotRunnable();
 
@@ -66,4 +66,33 @@ describe('the sprite pictures the browser decodes', {skip: skip || false}, () =>
                 await page.close();
             }
         });
+    test('without createImageBitmap the page reads the atlas page itself and shows the same picture', async () => {
+        // The start's screen below the parking lot holds atlas sprites only (the power-up buttons,
+        // their icons and coins), and nothing moves there.
+        const band = async (withBitmaps) => {
+            const {context, page} = await openPhone(web.browser);
+            try {
+                if (!withBitmaps)
+                    await context.addInitScript(() => {
+                        delete window.createImageBitmap;
+                    });
+                await page.goto(`${web.server.url}?seed=7`);
+                await waitReady(page);
+                assert.equal(
+                    await page.evaluate(() => typeof window.createImageBitmap), withBitmaps ? 'function' : 'undefined');
+                assert.ok(!page.lines.some((line) => /drawn plain|cannot be/.test(line)), page.lines.join('\n'));
+                const shot = await screenshot(page);
+                const from = Math.round(shot.height * 0.82) * shot.width * 4;
+                return shot.pixels.subarray(from);
+            } finally {
+                await context.close();
+            }
+        };
+        const decodedByTheBrowser = await band(true);
+        const readByTheGame = await band(false);
+        let differing = 0;
+        for (let i = 0; i < decodedByTheBrowser.length; ++i)
+            if (decodedByTheBrowser[i] !== readByTheGame[i]) ++differing;
+        assert.equal(differing, 0, `${differing} of ${decodedByTheBrowser.length} bytes differ`);
+    });
 });
