@@ -123,7 +123,7 @@ describe('the browser build as a web app', { skip: skip || false }, () => {
       const ends = startup.filter((name) => name === "first update's end");
       assert.ok(ends.length >= 3, `the first update's end (the level's load) came in parts: ${startup}`);
       assert.deepEqual(startup, ['context', 'renderer: font', 'renderer: programs', 'renderer: meshes',
-        'renderer: glyph atlas', 'world', 'world: systems', 'templates listed',
+        'renderer: glyph atlas', 'world', 'world: systems', 'asset tables', 'templates listed',
         ...templates, 'renderer: programs linked', 'sound', 'scene', 'first update', ...ends,
         "first frame's update", ...ahead, 'first frame']);
 

@@ -28,6 +28,10 @@ struct AssetKind {
     /// a sound still on its way to the browser): whether the absent `file` is listed elsewhere
     /// in its folder, so `load` is called with that path all the same. Unset: a file is needed.
     std::function<bool(const std::string& file)> listed = nullptr;
+    /// Reads ahead what the kind's loads from `folder` (its folder below an assets root) share,
+    /// such as the folder's table, for a shell that spreads its start over turns: the first load
+    /// then finds it read. Unset: nothing to read ahead.
+    std::function<void(const std::string& folder)> readAhead = nullptr;
 };
 
 }  // namespace Engine

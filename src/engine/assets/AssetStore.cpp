@@ -153,6 +153,11 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
     return asset;
 }
 
+void AssetStore::ReadAhead() const {
+    for (const auto& [name, kind] : Kinds())
+        if (kind.readAhead) kind.readAhead(root + "/" + kind.folder);
+}
+
 void AssetStore::ForEachFileAsset(const std::string& kind, const std::function<void(Asset&)>& visit) const {
     const std::string prefix = kind + "/";
     for (auto it = fileAssets.lower_bound(prefix); it != fileAssets.end() && it->first.starts_with(prefix); ++it)

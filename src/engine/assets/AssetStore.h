@@ -67,6 +67,9 @@ public:
     /// or read already, or one that cannot be read (Template reports why).
     void ReadTemplate(const std::string& name);
 
+    /// Has each asset kind read ahead what its loads from this folder share (AssetKind::readAhead).
+    void ReadAhead() const;
+
     /// Calls `visit` for every asset of the kind called `kind` loaded from the folder so far
     /// (from a file or in place of one), in the order of their names.
     void ForEachFileAsset(const std::string& kind, const std::function<void(Asset&)>& visit) const;

@@ -67,6 +67,7 @@ AssetKind AudioClip::Kind() {
         const std::filesystem::path path(file);
         return tables->Get(path.parent_path().string()).table.Find(path.stem().string()) != nullptr;
     };
+    kind.readAhead = [tables](const std::string& folder) { tables->Get(folder); };
     return kind;
 }
 

@@ -130,6 +130,11 @@ void WebApp::PlanStart() {
                             start.BuildWorld(part);
                             return true;
                         }});
+    // What the templates' assets share (the sound folder's table) is read ahead of them.
+    plan.push_back({"asset tables", [this](std::string&) {
+                        world->Assets().ReadAhead();
+                        return true;
+                    }});
     plan.push_back({"templates listed", [this](std::string&) {
                         PlanTemplates();
                         return true;

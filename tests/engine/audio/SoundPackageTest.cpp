@@ -188,6 +188,20 @@ TEST_F(SoundPackageTest, BytesThatAreNotThePackageLeaveTheClipsWaiting) {
     EXPECT_EQ(Count(AudioEventKind::OneShot), 0u);
 }
 
+TEST_F(SoundPackageTest, AStoreThatReadItsTablesAheadLoadsTheSameClips) {
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead);
+        Engine::World fresh(Engine::WorldOptions{root, ""});
+        if (ahead) fresh.Assets().ReadAhead();
+        auto clip = fresh.Assets().Get<Engine::AudioClip>("sound/win");
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->pending);
+        EXPECT_EQ(clip->sampleRate, 8000);
+        EXPECT_FLOAT_EQ(clip->length, 0.5f);
+        EXPECT_FALSE(fresh.Assets().Get<Engine::AudioClip>("sound/missing"));
+    }
+}
+
 TEST_F(SoundPackageTest, ASoundNeitherInAFileNorInThePackageIsNotFound) {
     std::string error;
     EXPECT_FALSE(world->Assets().Get<Engine::AudioClip>("sound/missing", &error));
