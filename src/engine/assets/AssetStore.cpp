@@ -215,13 +215,8 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
         error = "template name \"" + name + "\": names are letters, digits, \"_-. \" and \"/\" folders";
         return finish(nullptr);
     }
-    const std::string file = root + "/templates/" + name + ".json";
-    if (!std::filesystem::exists(file)) {
-        error = "template \"" + name + "\" not found (looked for " + file + ")";
-        return finish(nullptr);
-    }
     nlohmann::json doc;
-    if (!ReadJsonFile(file, doc, error)) return finish(nullptr);
+    if (!TemplateDocument(name, doc, error)) return finish(nullptr);
     const std::string label = name + ".json";
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != "lumopark-template") {
         error = label + ": format: expected \"lumopark-template\"";
@@ -237,6 +232,27 @@ GameObject* AssetStore::Template(const std::string& name, std::string* errorOut)
     }
     DepthGuard shared(buildingShared);
     return finish(BuildTemplate(doc["object"], name, label, fileTemplates, error));
+}
+
+bool AssetStore::TemplateDocument(const std::string& name, nlohmann::json& doc, std::string& error) {
+    if (auto it = readTemplates.find(name); it != readTemplates.end()) {
+        doc = std::move(it->second);
+        readTemplates.erase(it);
+        return true;
+    }
+    const std::string file = root + "/templates/" + name + ".json";
+    if (!std::filesystem::exists(file)) {
+        error = "template \"" + name + "\" not found (looked for " + file + ")";
+        return false;
+    }
+    return ReadJsonFile(file, doc, error);
+}
+
+void AssetStore::ReadTemplate(const std::string& name) {
+    if (fileTemplates.contains(name) || readTemplates.contains(name) || !SafeName(name)) return;
+    nlohmann::json doc;
+    std::string error;
+    if (TemplateDocument(name, doc, error)) readTemplates[name] = std::move(doc);
 }
 
 std::vector<std::string> AssetStore::TemplateFiles() const {

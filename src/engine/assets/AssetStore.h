@@ -62,6 +62,10 @@ public:
     /// shell may build them ahead with Template, one per frame, so that the first scene's load
     /// finds them built (a file template is built once and kept for the whole run).
     std::vector<std::string> TemplateFiles() const;
+    /// Reads the template file `name` ahead of its build, for a shell that makes the read and the
+    /// build two turns; Template then builds it from what was read. Nothing happens for one built
+    /// or read already, or one that cannot be read (Template reports why).
+    void ReadTemplate(const std::string& name);
 
     /// Calls `visit` for every asset of the kind called `kind` loaded from the folder so far
     /// (from a file or in place of one), in the order of their names.
@@ -97,12 +101,16 @@ private:
     GameObject* BuildTemplate(const nlohmann::json& object, const std::string& name, const std::string& label,
                               std::map<std::string, std::unique_ptr<GameObject>>& into, std::string& error);
     Scope* VisibleScope() const;
+    /// The document of the template file `name`: the one ReadTemplate kept, or read now.
+    bool TemplateDocument(const std::string& name, nlohmann::json& doc, std::string& error);
     static std::map<std::string, AssetKind>& Kinds();
 
     std::string root;
     World* world;
     std::map<std::string, std::shared_ptr<Asset>> fileAssets;
     std::map<std::string, std::unique_ptr<GameObject>> fileTemplates;
+    /// Template files read ahead of their build.
+    std::map<std::string, nlohmann::json> readTemplates;
     std::unique_ptr<Scope> current;
     std::unique_ptr<Scope> pending;
     /// Templates being built, to report a template that contains itself.

@@ -6,6 +6,7 @@
 #include "engine/audio/WavReader.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "engine/serial/JsonReader.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,11 @@ bool SoundPackage::Read(const std::string& folder, std::string& error) {
     const std::string file = TableFile(folder);
     std::ifstream in(file);
     if (!in) return false;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // JsonReader reads the stream in blocks (a character at a time is slow in the browser build)
+    // and leaves a malformed table null.
+    nlohmann::json j;
+    std::string malformed;
+    JsonReader::Parse(in, j, malformed);
     // A package is a few megabytes at most; the limits keep every sum below overflow.
     constexpr std::size_t kMaxBytes = std::size_t{1} << 30;
     const auto table = j.is_object() ? j.find("sounds") : j.end();

@@ -1,5 +1,7 @@
 #include "engine/ui/AtlasTable.h"
 
+#include "engine/serial/JsonReader.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,7 +13,11 @@ bool AtlasTable::Read(const std::string& folder, std::string& error) {
     places.clear();
     std::ifstream in(TableFile(folder));
     if (!in) return false;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // JsonReader reads the stream in blocks (a character at a time is slow in the browser build)
+    // and leaves a malformed table null.
+    nlohmann::json j;
+    std::string malformed;
+    JsonReader::Parse(in, j, malformed);
     const auto pixels = j.is_object() ? j.value("size", nlohmann::json()) : nlohmann::json();
     const auto sprites = j.is_object() ? j.value("sprites", nlohmann::json()) : nlohmann::json();
     const bool sized = pixels.is_array() && pixels.size() == 2 && pixels[0].is_number_integer() &&

@@ -178,12 +178,18 @@ void WebApp::PlanTemplates() {
     // Right after the world step: file templates are built once for the whole run, so
     // the first scene's load then finds them built. A broken one is reported by the scene that
     // uses it, as it would be without this.
+    // Each file is read in a step and built in the next: a large one takes both.
     std::vector<PlannedStep> ahead;
-    for (const std::string& file : world->Assets().TemplateFiles())
+    for (const std::string& file : world->Assets().TemplateFiles()) {
+        ahead.push_back({"template file " + file, [this, file](std::string&) {
+                             world->Assets().ReadTemplate(file);
+                             return true;
+                         }});
         ahead.push_back({"template " + file, [this, file](std::string&) {
                              world->Assets().Template(file);
                              return true;
                          }});
+    }
     PlanNext(ahead);
 }
 

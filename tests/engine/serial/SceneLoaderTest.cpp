@@ -185,6 +185,28 @@ struct BadFile {
     std::vector<std::string> errors;
 };
 
+TEST_F(SceneLoaderTest, TemplatesReadAheadBuildAsTheyWouldWithout) {
+    // Each template built in a world of its own, with and without its file read a step ahead.
+    for (const char* name : {"Car", "BadHeader", "Missing"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> errors;
+        std::vector<std::size_t> children;
+        for (bool ahead : {false, true}) {
+            World w{WorldOptions{kAssets, ""}};
+            if (ahead) w.Assets().ReadTemplate(name);
+            std::string error;
+            GameObject* built = w.Assets().Template(name, &error);
+            errors.push_back(error);
+            children.push_back(built ? built->ChildCount() : 0);
+            EXPECT_EQ(w.Assets().Template(name), built);
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(children[1], children[0]);
+        EXPECT_EQ(errors[0].empty(), std::string(name) == "Car") << errors[0];
+    }
+    EXPECT_EQ(HolderAwakes(), 0);
+}
+
 TEST_F(SceneLoaderTest, BadFilesAreReportedWithFileObjectAndFieldAndNeverHalfLoad) {
     const BadFile cases[] = {
         {"unknown_type.json", {"unknown_type.json: Lot/Car: components[1]: unknown component type \"Spaceship\""}},
