@@ -41,17 +41,17 @@ struct WebOptions {
 /// The game is built in steps, one per task of the page, so the page paints and answers between
 /// them and its loading bar shows them: the WebGL 2 context; the renderer with the page's font in
 /// parts (font and GL, the programs, the meshes, the glyph atlas, the programs' link results); the world in two
-/// parts (its scene list; its systems with the settings in the browser's local storage and the input); the template
-/// files listed, then each read in a step and built in the next (they are built once for the whole run, so the first
-/// scene's load finds them built); the sound (the game goes on silent, with one log line, when there is none); the
-/// first scene; its first update (where its objects start), whose end comes in parts (the level that scene asks for:
-/// its file, its objects a few roots at a time, the swap); the first frame's own update; the first frame's lists,
-/// pictures and buffers (Renderer::Prepare); the first frame, which only draws. `Tick` is the browser's
-/// animation-frame callback: it runs the next step, and once the game is built it follows the canvas's size and, when
-/// a frame is due, runs the world's frame and draws it, with the step a FramePacer gives (a hidden tab does not jump
-/// the game ahead when it comes back). While the world is quiet and the canvas keeps its size, no frame is due:
-/// nothing is drawn and the canvas keeps its picture until input arrives or the quiet span ends. After the first frame
-/// is drawn the page's `window.lumoReady` turns true.
+/// parts (its scene list; its systems with the settings in the browser's local storage and the input); the asset
+/// folders' tables (AssetStore::ReadAhead); the template files listed, then each read in a step and built in the next
+/// (they are built once for the whole run, so the first scene's load finds them built); the sound (the game goes on
+/// silent, with one log line, when there is none); the first scene; its first update (where its objects start), whose
+/// end comes in parts (the level that scene asks for: its file, its objects a few roots at a time, the swap); the first
+/// frame's own update; the first frame's lists, pictures and buffers (Renderer::Prepare); the first frame, which only
+/// draws. `Tick` is the browser's animation-frame callback: it runs the next step, and once the game is built it
+/// follows the canvas's size and, when a frame is due, runs the world's frame and draws it, with the step a FramePacer
+/// gives (a hidden tab does not jump the game ahead when it comes back). While the world is quiet and the canvas keeps
+/// its size, no frame is due: nothing is drawn and the canvas keeps its picture until input arrives or the quiet span
+/// ends. After the first frame is drawn the page's `window.lumoReady` turns true.
 ///
 /// A lost WebGL context drops the renderer (its GL objects went with the context), shows a short
 /// notice and holds the world where it is; when the browser gives the context back a new
@@ -73,7 +73,7 @@ public:
     /// What one start-up step cost.
     struct StartStep {
         /// The step's name ("context", "renderer: programs", "world", "world: systems",
-        /// "template Car", "sound", "scene", "first update", "first update's end",
+        /// "asset tables", "template file Car", "template Car", "sound", "scene", "first update", "first update's end",
         /// "first frame's update", "first frame ahead", "first frame").
         std::string name;
         /// Milliseconds it took on the main thread.
