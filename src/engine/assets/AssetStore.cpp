@@ -126,23 +126,27 @@ std::shared_ptr<Asset> AssetStore::GetAny(const std::string& reference, std::typ
         auto a = LoadFromScope(*scope, *kind, name, error);
         if (a || !error.empty()) return a;
     }
-    if (auto it = fileAssets.find(reference); it != fileAssets.end()) return it->second;
+    return LoadFileAsset(*kind, name, reference, error);
+}
 
-    const std::string file = root + "/" + kind->folder + "/" + name + kind->extension;
-    if (!std::filesystem::exists(file) && !(kind->listed && kind->listed(file))) {
+std::shared_ptr<Asset> AssetStore::LoadFileAsset(const AssetKind& kind, const std::string& name,
+                                                 const std::string& reference, std::string& error) {
+    if (auto it = fileAssets.find(reference); it != fileAssets.end()) return it->second;
+    const std::string file = root + "/" + kind.folder + "/" + name + kind.extension;
+    if (!std::filesystem::exists(file) && !(kind.listed && kind.listed(file))) {
         error = "asset \"" + reference + "\" not found (looked for " + file + ")";
         return nullptr;
     }
     nlohmann::json parsed;
-    AssetSource src{kind->name, name, file, nullptr};
-    if (kind->extension == ".json") {
+    AssetSource src{kind.name, name, file, nullptr};
+    if (kind.extension == ".json") {
         if (!ReadJsonFile(file, parsed, error)) return nullptr;
         src.json = &parsed;
     }
     std::shared_ptr<Asset> asset;
     {
         DepthGuard shared(buildingShared);
-        asset = kind->load(src, *this, error);
+        asset = kind.load(src, *this, error);
     }
     if (!asset) {
         error = std::filesystem::path(file).filename().string() + ": " + error;
@@ -257,7 +261,21 @@ void AssetStore::ReadTemplate(const std::string& name) {
     if (fileTemplates.contains(name) || readTemplates.contains(name) || !SafeName(name)) return;
     nlohmann::json doc;
     std::string error;
-    if (TemplateDocument(name, doc, error)) readTemplates[name] = std::move(doc);
+    if (!TemplateDocument(name, doc, error)) return;
+    LoadNamedAssets(doc);
+    readTemplates[name] = std::move(doc);
+}
+
+void AssetStore::LoadNamedAssets(const nlohmann::json& j) {
+    if (j.is_object())
+        if (auto it = j.find("asset"); it != j.end() && it->is_string()) {
+            const std::string& reference = it->get_ref<const std::string&>();
+            std::string kindName, name, error;
+            if (SplitReference(reference, kindName, name) && SafeName(name))
+                if (const AssetKind* kind = FindKind(kindName)) LoadFileAsset(*kind, name, reference, error);
+        }
+    if (j.is_structured())
+        for (const auto& item : j) LoadNamedAssets(item);
 }
 
 std::vector<std::string> AssetStore::TemplateFiles() const {

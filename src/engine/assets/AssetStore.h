@@ -62,9 +62,10 @@ public:
     /// shell may build them ahead with Template, one per frame, so that the first scene's load
     /// finds them built (a file template is built once and kept for the whole run).
     std::vector<std::string> TemplateFiles() const;
-    /// Reads the template file `name` ahead of its build, for a shell that makes the read and the
-    /// build two turns; Template then builds it from what was read. Nothing happens for one built
-    /// or read already, or one that cannot be read (Template reports why).
+    /// Reads the template file `name` ahead of its build, with the file assets it names, for a
+    /// shell that makes the read and the build two turns; Template then builds it from what was
+    /// read. Nothing happens for one built or read already, or one that cannot be read (Template
+    /// reports why, as it reports an asset that cannot be loaded).
     void ReadTemplate(const std::string& name);
 
     /// Has each asset kind read ahead what its loads from this folder share (AssetKind::readAhead).
@@ -104,6 +105,12 @@ private:
     GameObject* BuildTemplate(const nlohmann::json& object, const std::string& name, const std::string& label,
                               std::map<std::string, std::unique_ptr<GameObject>>& into, std::string& error);
     Scope* VisibleScope() const;
+    /// The file asset `reference` ("kind/name") of `kind`, kept or loaded now.
+    std::shared_ptr<Asset> LoadFileAsset(const AssetKind& kind, const std::string& name, const std::string& reference,
+                                         std::string& error);
+    /// Loads the file assets ({"asset": "kind/name"}) named anywhere in `j`, leaving those that
+    /// cannot be loaded to the look-ups that need them.
+    void LoadNamedAssets(const nlohmann::json& j);
     /// The document of the template file `name`: the one ReadTemplate kept, or read now.
     bool TemplateDocument(const std::string& name, nlohmann::json& doc, std::string& error);
     static std::map<std::string, AssetKind>& Kinds();

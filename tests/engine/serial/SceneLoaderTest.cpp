@@ -193,7 +193,13 @@ TEST_F(SceneLoaderTest, TemplatesReadAheadBuildAsTheyWouldWithout) {
         std::vector<std::size_t> children;
         for (bool ahead : {false, true}) {
             World w{WorldOptions{kAssets, ""}};
-            if (ahead) w.Assets().ReadTemplate(name);
+            if (ahead) {
+                w.Assets().ReadTemplate(name);
+                // The file's assets come with its read.
+                std::size_t materials = 0;
+                w.Assets().ForEachFileAsset("material", [&materials](Asset&) { ++materials; });
+                EXPECT_EQ(materials, std::string(name) == "Car" ? 1u : 0u);
+            }
             std::string error;
             GameObject* built = w.Assets().Template(name, &error);
             errors.push_back(error);
