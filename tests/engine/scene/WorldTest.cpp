@@ -422,7 +422,9 @@ TEST_F(WorldTest, AFrameWhoseEndComesInPartsLoadsTheSameSceneWithTheSameHooksInO
                 going = w->EndFramePart();
                 more.push_back(going);
                 eventsSeen.push_back(Events().size());
-                if (going) EXPECT_EQ(w->QuietFor(), 0.0);
+                if (going) {
+                    EXPECT_EQ(w->QuietFor(), 0.0);
+                }
             }
             EXPECT_THAT(more, ElementsAre(true, true, true, false));
             EXPECT_EQ(eventsSeen[2], eventsSeen[0]);
